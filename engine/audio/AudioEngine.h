@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// The game's audio entry point. Paths are resolved through FileUtils before they reach the
-// device. Until a device is installed the engine uses a RecordingAudioDevice (silent).
+// The game's audio entry point. Paths reach the device as the game names them (relative to the
+// search paths); a device that opens files resolves them through FileUtils. Until a device is
+// installed the engine uses a RecordingAudioDevice (silent).
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
@@ -37,7 +38,6 @@ public:
 
 private:
     AudioEngine();
-    std::string resolve(const std::string& path) const;
 
     std::unique_ptr<AudioDevice> device_;
     float musicVolume_ = 1.0f;
