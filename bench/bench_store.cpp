@@ -18,7 +18,10 @@ std::string makeFolder() {
 }
 
 void removeStore(const std::string& path) {
-    ::unlink(path.c_str());
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        ::unlink((path + suffix).c_str());
+    }
+    ::rmdir(path.substr(0, path.rfind('/')).c_str());
 }
 
 // 1000 changed keys written by one flush (one transaction).
