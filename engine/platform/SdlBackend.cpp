@@ -25,6 +25,16 @@ SDL_Renderer* createRenderer(SDL_Window* window, bool vsync) {
     return renderer;
 }
 
+// A screen has no transparency; blending leaves the target's alpha a little below full on some
+// renderers, which would make the picture faintly see-through.
+void makeOpaque(SDL_Surface* rgba) {
+    for (int y = 0; y < rgba->h; ++y) {
+        Uint8* row = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            row[x * 4 + 3] = 255;
+    }
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend()
@@ -166,17 +176,20 @@ bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath) {
         director_->mainLoop(kScreenshotFrameTime);
     bool drawn = renderer_->takeFrameDrawn();
 
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* shot =
+        drawn ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
     bool saved = false;
     if (!drawn) {
         log("SdlBackend: no frame was drawn for the screenshot");
     } else if (!shot || SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                              shot->pitch) != 0) {
         log("SdlBackend: the screenshot cannot be read back: %s", SDL_GetError());
-    } else if (IMG_SavePNG(shot, pngPath.c_str()) != 0) {
-        log("SdlBackend: the screenshot cannot be written to \"%s\": %s", pngPath.c_str(), IMG_GetError());
     } else {
-        saved = true;
+        makeOpaque(shot);
+        saved = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+        if (!saved)
+            log("SdlBackend: the screenshot cannot be written to \"%s\": %s", pngPath.c_str(),
+                IMG_GetError());
     }
     if (shot)
         SDL_FreeSurface(shot);
