@@ -62,14 +62,14 @@ Mix_Music* MixerAudioDevice::music(const std::string& path) {
     auto found = musics_.find(path);
     if (found != musics_.end())
         return found->second;
-    if (path.empty() || missing_.count(path))
+    if (path.empty() || missingMusic_.count(path))
         return nullptr;
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     Mix_Music* loaded = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
     if (!loaded) {
         log("Audio: music \"%s\" cannot be played: %s", path.c_str(),
             full.empty() ? "not found" : Mix_GetError());
-        missing_[path] = true;
+        missingMusic_[path] = true;
         return nullptr;
     }
     musics_[path] = loaded;
@@ -115,14 +115,14 @@ Mix_Chunk* MixerAudioDevice::effect(const std::string& path) {
     auto found = effects_.find(path);
     if (found != effects_.end())
         return found->second;
-    if (path.empty() || missing_.count(path))
+    if (path.empty() || missingEffects_.count(path))
         return nullptr;
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     Mix_Chunk* loaded = full.empty() ? nullptr : Mix_LoadWAV(full.c_str());
     if (!loaded) {
         log("Audio: effect \"%s\" cannot be played: %s", path.c_str(),
             full.empty() ? "not found" : Mix_GetError());
-        missing_[path] = true;
+        missingEffects_[path] = true;
         return nullptr;
     }
     effects_[path] = loaded;
@@ -174,7 +174,7 @@ void MixerAudioDevice::preloadEffect(const std::string& path) {
 }
 
 void MixerAudioDevice::unloadEffect(const std::string& path) {
-    missing_.erase(path);
+    missingEffects_.erase(path);
     auto found = effects_.find(path);
     if (found == effects_.end())
         return;

@@ -51,7 +51,9 @@ private:
 
     std::map<std::string, _Mix_Music*> musics_;
     std::map<std::string, Mix_Chunk*> effects_;
-    std::map<std::string, bool> missing_;  // logged once, not retried
+    // Files that failed, logged once and not retried (an unload of the effect forgets it).
+    std::map<std::string, bool> missingMusic_;
+    std::map<std::string, bool> missingEffects_;
     std::vector<unsigned> channelEffect_;  // effect id last started on each channel
     unsigned nextEffectId_ = 1;
     int effectsVolume_ = 128;

@@ -1,5 +1,6 @@
 #include "engine/platform/DesktopOptions.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -14,7 +15,8 @@ constexpr long kMaxFrames = 100000000;
 
 // Whole decimal number in [min, max], nothing else.
 bool parseInteger(const std::string& text, long min, long max, long& out) {
-    if (text.empty())
+    // strtol would also skip leading blanks and take a '+'.
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-'))
         return false;
     errno = 0;
     char* end = nullptr;
