@@ -103,8 +103,11 @@ int runWindow(const engine::DesktopOptions& options) {
                 director->startAnimation();
                 engine::AudioEngine::getInstance()->resumeBackgroundMusic();
             };
-            if (!screenshot)
+            if (!screenshot) {
                 setUpAudio();
+                // The demo lays itself out for one screen shape: build it again for the new one.
+                backend.onFrameResized = [](int, int) { runFirstScene(); };
+            }
             if (!runFirstScene()) {
                 status = 1;
             } else if (screenshot) {
