@@ -27,8 +27,11 @@ Director* Director::getInstance() {
 
 void Director::destroyInstance() {
     Director* director = instance();
-    if (!director)
+    if (!director) {
+        // Objects made before any director existed are still owed their release.
+        AutoreleasePool::getInstance()->clear();
         return;
+    }
     director->endRunningScene();
     AutoreleasePool::getInstance()->clear();
     delete director;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -123,4 +124,12 @@ TEST_F(DirectorTest, AStoppedLoopRunsNothingButStillDrainsThePool) {
     step(1);
     EXPECT_EQ(fired, 1);
     node->release();
+}
+
+TEST(DirectorTeardownTest, DestroyingDrainsThePoolEvenWithoutADirector) {
+    Director::destroyInstance();
+    Node::create();  // nodes need no director; without a drain this one would leak at exit
+    ASSERT_EQ(AutoreleasePool::getInstance()->size(), 1u);
+    Director::destroyInstance();
+    EXPECT_EQ(AutoreleasePool::getInstance()->size(), 0u);
 }

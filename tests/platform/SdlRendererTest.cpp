@@ -36,6 +36,7 @@ protected:
         director()->setRenderer(nullptr);
         EngineTest::TearDown();  // the scene's textures go first...
         freeTarget();            // ...then the uploads, while the SDL renderer is alive
+        LabelTTF::closeFonts();
     }
 
     void makeTarget(int width, int height) {

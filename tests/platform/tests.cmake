@@ -20,4 +20,7 @@ if(TARGET bubble)
   endif()
   set_tests_properties(desktop.headless desktop.window PROPERTIES TIMEOUT 60
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  # The X11 and OpenGL client libraries keep allocations past their unloading; a sanitizer build
+  # would blame them on the program.
+  set_property(TEST desktop.window APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
