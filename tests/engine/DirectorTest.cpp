@@ -59,6 +59,9 @@ TEST_F(DirectorTest, SceneReplacementTakesEffectAtTheStartOfTheNextFrame) {
     EXPECT_EQ(director()->getRunningScene(), second);
     EXPECT_EQ(oldSceneFrames, 1);  // cleaned up: its timer did not run again
     EXPECT_EQ(journal, (std::vector<std::string>{"first:enter", "first:exit", "second:enter"}));
+    // The running scene leaves while the journal it writes to still exists.
+    Director::destroyInstance();
+    EXPECT_EQ(journal.back(), "second:exit");
     second->release();
 }
 
