@@ -169,7 +169,9 @@ std::string expandNotes(const std::vector<std::string>& w, SoundRecipe& s) {
             Voice v = base;
             v.at = base.at + stepIndex * step;
             v.dur = step;
-            v.freqStart = v.freqEnd = hz;
+            // A glide given with f= on the line keeps its ratio on every note (drums).
+            v.freqStart = hz;
+            v.freqEnd = hz * base.freqEnd / base.freqStart;
             tune.push_back(v);
         }
     }
@@ -266,6 +268,11 @@ bool SoundRecipeBook::parse(const std::string& text, std::string& error) {
                 return fail("'end' without 'sound'");
             if (current->voices.empty())
                 return fail("sound " + current->name + " has no voices");
+            // A loop folds its tail onto its start: a voice beginning after the end would
+            // land on top of the first bars, which is never what the tune meant.
+            for (const Voice& v : current->voices)
+                if (current->loop && current->length > 0 && v.at >= current->length - 1e-9)
+                    return fail("a voice of " + current->name + " starts after the loop's end");
             current = nullptr;
         } else if (!current) {
             return fail("'" + w[0] + "' outside a sound");
