@@ -70,8 +70,8 @@ void FieldArt::collector(Painter& p, double w, double h, const Colour& base) {
     cairo_t* cr = p.cr();
     JarShape s = JarShape::forSize(w, h);
     silhouette(cr, s);
-    p.fillVertical(base.darker(0.35), base.darker(0.6), 0, h);
-    p.stroke(base.darker(0.75), 3);
+    p.fillVertical(base.darker(0.1), base.darker(0.4), 0, h);
+    p.stroke(base.darker(0.65), 3);
     cairo_new_path(cr);
     // Inside of the opening, darkest at the back.
     cairo_new_path(cr);

@@ -115,12 +115,16 @@ bool IconArt::glyph(Painter& p, const std::string& name, double cx, double cy, d
         cairo_close_path(cr);
         outlinedFill(p, outline);
     } else if (name == "replay") {
-        cairo_arc(cr, cx, cy, s * 0.55, -kPi * 0.35, kPi * 1.45);
+        // Circular arrow, travelling clockwise, with its head at the end of the arc.
+        double a0 = -kPi * 0.3, a1 = kPi * 1.35, rr = s * 0.55;
+        cairo_arc(cr, cx, cy, rr, a0, a1);
         outlinedStroke(p, s * 0.2, outline);
-        double ax = cx + s * 0.55 * std::cos(-kPi * 0.35), ay = cy + s * 0.55 * std::sin(-kPi * 0.35);
-        cairo_move_to(cr, ax - s * 0.36, ay - s * 0.12);
-        cairo_line_to(cr, ax + s * 0.22, ay - s * 0.3);
-        cairo_line_to(cr, ax + s * 0.1, ay + s * 0.32);
+        double ex = cx + rr * std::cos(a1), ey = cy + rr * std::sin(a1);
+        double tx = -std::sin(a1), ty = std::cos(a1);  // direction of travel
+        double nx = std::cos(a1), ny = std::sin(a1);   // outwards
+        cairo_move_to(cr, ex + tx * s * 0.42, ey + ty * s * 0.42);
+        cairo_line_to(cr, ex + nx * s * 0.32 - tx * s * 0.05, ey + ny * s * 0.32 - ty * s * 0.05);
+        cairo_line_to(cr, ex - nx * s * 0.32 - tx * s * 0.05, ey - ny * s * 0.32 - ty * s * 0.05);
         cairo_close_path(cr);
         outlinedFill(p, outline);
     } else if (name == "next" || name == "back") {
@@ -252,7 +256,7 @@ namespace {
 
 void bomb(Painter& p, double w, double h) {
     cairo_t* cr = p.cr();
-    double r = std::fmin(w, h) * 0.34, cx = w * 0.46, cy = h * 0.58;
+    double r = std::fmin(w, h) * 0.32, cx = w * 0.44, cy = h * 0.6;
     Colour body = Colour::rgb(60, 60, 84);
     // Fuse cap and fuse.
     p.roundedRect(cx + r * 0.35, cy - r * 1.15, r * 0.55, r * 0.45, r * 0.1);
@@ -260,7 +264,8 @@ void bomb(Painter& p, double w, double h) {
     p.stroke(body.darker(0.5), 2);
     cairo_new_path(cr);
     cairo_move_to(cr, cx + r * 0.65, cy - r * 1.12);
-    cairo_curve_to(cr, cx + r * 0.8, cy - r * 1.6, cx + r * 1.2, cy - r * 1.35, cx + r * 1.15, cy - r * 1.7);
+    cairo_curve_to(cr, cx + r * 0.75, cy - r * 1.45, cx + r * 1.05, cy - r * 1.2, cx + r * 1.05,
+                   cy - r * 1.45);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     p.stroke(Colour::rgb(120, 80, 40), std::fmax(2, r * 0.14));
     cairo_new_path(cr);
@@ -277,15 +282,15 @@ void bomb(Painter& p, double w, double h) {
     cairo_new_path(cr);
     cairo_restore(cr);
     // Spark.
-    double sx = cx + r * 1.15, sy = cy - r * 1.72;
-    p.star(sx, sy, r * 0.42, r * 0.16, 8);
-    p.fillRadial(Colour::rgb(255, 255, 200), Colour::rgb(255, 140, 20), sx, sy, 0, r * 0.42);
+    double sx = cx + r * 1.05, sy = cy - r * 1.45;
+    p.star(sx, sy, r * 0.36, r * 0.14, 8);
+    p.fillRadial(Colour::rgb(255, 255, 200), Colour::rgb(255, 140, 20), sx, sy, 0, r * 0.36);
     cairo_new_path(cr);
 }
 
 void fireball(Painter& p, double w, double h) {
     cairo_t* cr = p.cr();
-    double r = std::fmin(w, h) * 0.3, cx = w * 0.42, cy = h * 0.6;
+    double r = std::fmin(w, h) * 0.24, cx = w * 0.38, cy = h * 0.64;
     // Flame tail streaming to the upper right, three layers from red to yellow.
     const Colour layers[3] = {Colour::rgb(230, 50, 20), Colour::rgb(255, 140, 20), Colour::rgb(255, 230, 90)};
     for (int i = 0; i < 3; ++i) {
@@ -405,6 +410,87 @@ void bubbles(Painter& p, double w, double h) {
     }
 }
 
+void gem(Painter& p, double w, double h) {
+    cairo_t* cr = p.cr();
+    double cx = w / 2, cy = h / 2, r = std::fmin(w, h) * 0.42;
+    Colour c = paletteColour("cyan").mix(paletteColour("blue"), 0.3);
+    // A cut gem: crown of three facets over a pointed pavilion.
+    double top = cy - r * 0.6, girdle = cy - r * 0.15, tip = cy + r * 0.95;
+    cairo_move_to(cr, cx - r * 0.55, top);
+    cairo_line_to(cr, cx + r * 0.55, top);
+    cairo_line_to(cr, cx + r, girdle);
+    cairo_line_to(cr, cx, tip);
+    cairo_line_to(cr, cx - r, girdle);
+    cairo_close_path(cr);
+    p.fillVertical(c.lighter(0.5), c.darker(0.3), top, tip);
+    p.stroke(c.darker(0.65), std::fmax(2, r * 0.07));
+    cairo_new_path(cr);
+    const double facets[][6] = {{-0.55, -0.6, -0.2, -0.15, -1, -0.15},
+                                {0.55, -0.6, 0.2, -0.15, 1, -0.15},
+                                {-0.2, -0.15, 0.2, -0.15, 0, 0.95},
+                                {-0.55, -0.6, 0.55, -0.6, 0, -0.15}};
+    const double shades[] = {0.35, -0.15, 0.1, 0.55};
+    for (int i = 0; i < 4; ++i) {
+        cairo_move_to(cr, cx + facets[i][0] * r, cy + facets[i][1] * r);
+        cairo_line_to(cr, cx + facets[i][2] * r, cy + facets[i][3] * r);
+        cairo_line_to(cr, cx + facets[i][4] * r, cy + facets[i][5] * r);
+        cairo_close_path(cr);
+        p.setColour(shades[i] > 0 ? Colour{1, 1, 1, shades[i] * 0.6} : Colour{0, 0, 0, -shades[i]});
+        cairo_fill_preserve(cr);
+        p.stroke(c.darker(0.5).withAlpha(0.6), 1.2);
+        cairo_new_path(cr);
+    }
+    p.star(cx - r * 0.45, top + r * 0.12, r * 0.16, r * 0.05, 4);
+    p.setColour(Colour{1, 1, 1, 0.95});
+    cairo_fill(cr);
+}
+
+void cat(Painter& p, double w, double h) {
+    cairo_t* cr = p.cr();
+    double r = std::fmin(w, h) / 2;
+    double cx = w / 2, cy = h / 2;
+    Colour fur = paletteColour("orange").lighter(0.15);
+    // Head with ears, inside a pale bubble.
+    p.circle(cx, cy, r * 0.95);
+    p.fillRadial(Colour{0.85, 0.95, 1, 0.5}, Colour{0.6, 0.8, 1, 0.75}, cx - r * 0.3, cy - r * 0.3, 0, r);
+    p.stroke(Colour::rgb(90, 130, 200), std::fmax(2, r * 0.05));
+    cairo_new_path(cr);
+    double hy = cy + r * 0.12, hr = r * 0.5;
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_move_to(cr, cx + side * hr * 0.95, hy - hr * 0.2);
+        cairo_line_to(cr, cx + side * hr * 0.85, hy - hr * 1.25);
+        cairo_line_to(cr, cx + side * hr * 0.2, hy - hr * 0.8);
+        cairo_close_path(cr);
+    }
+    p.circle(cx, hy, hr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    p.fillVertical(fur.lighter(0.3), fur.darker(0.1), hy - hr * 1.25, hy + hr);
+    p.stroke(fur.darker(0.6), std::fmax(2, r * 0.05));
+    cairo_new_path(cr);
+    for (int side = -1; side <= 1; side += 2) {
+        p.circle(cx + side * hr * 0.38, hy - hr * 0.1, hr * 0.14);
+        p.setColour(Colour::rgb(40, 30, 40));
+        cairo_fill(cr);
+        p.circle(cx + side * hr * 0.38 - hr * 0.04, hy - hr * 0.15, hr * 0.05);
+        p.setColour(Colour{1, 1, 1, 1});
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, cx - hr * 0.1, hy + hr * 0.18);
+    cairo_line_to(cr, cx + hr * 0.1, hy + hr * 0.18);
+    cairo_line_to(cr, cx, hy + hr * 0.3);
+    cairo_close_path(cr);
+    p.setColour(Colour::rgb(240, 110, 140));
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx - r * 0.45, cy - r * 0.5);
+    cairo_rotate(cr, -0.6);
+    cairo_scale(cr, 1, 0.5);
+    p.circle(0, 0, r * 0.3);
+    p.fillRadial(Colour{1, 1, 1, 0.85}, Colour{1, 1, 1, 0}, 0, 0, 0, r * 0.3);
+    cairo_new_path(cr);
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 bool IconArt::picture(Painter& p, const std::string& name, double w, double h) {
@@ -431,6 +517,10 @@ bool IconArt::picture(Painter& p, const std::string& name, double w, double h) {
         gift(p, w, h);
     } else if (name == "bubbles") {
         bubbles(p, w, h);
+    } else if (name == "gem") {
+        gem(p, w, h);
+    } else if (name == "cat") {
+        cat(p, w, h);
     } else {
         return false;
     }

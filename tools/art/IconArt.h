@@ -15,7 +15,7 @@ public:
     static bool glyph(Painter& p, const std::string& name, double cx, double cy, double size,
                       const Colour& outline);
     // Full-colour picture filling a w x h picture: bomb, fireball, rainbow, coin, coins, star,
-    // star_off, lock, heart, gift, bubbles. False for an unknown name.
+    // star_off, lock, heart, gift, bubbles, gem, cat. False for an unknown name.
     static bool picture(Painter& p, const std::string& name, double w, double h);
 
     static void coin(Painter& p, double cx, double cy, double r);

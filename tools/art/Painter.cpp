@@ -105,8 +105,39 @@ bool Painter::symbol(const std::string& name, double cx, double cy, double s) {
         double u1 = std::atan2(p1y - (cy + oy), p1x - (cx + ox)),
                u2 = std::atan2(p2y - (cy + oy), p2x - (cx + ox));
         cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy, r, t1, t2);
-        cairo_arc_negative(cr, cx + ox, cy + oy, r2, u2, u1);
+        // The long way round the outer circle, back along the inner one: the fat crescent.
+        cairo_arc_negative(cr, cx, cy, r, t1, t2);
+        cairo_arc(cr, cx + ox, cy + oy, r2, u2, u1);
+        cairo_close_path(cr);
+    } else if (name == "bolt") {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, cx + s * 0.2, cy - s);
+        cairo_line_to(cr, cx - s * 0.62, cy + s * 0.12);
+        cairo_line_to(cr, cx - s * 0.02, cy + s * 0.12);
+        cairo_line_to(cr, cx - s * 0.22, cy + s);
+        cairo_line_to(cr, cx + s * 0.62, cy - s * 0.16);
+        cairo_line_to(cr, cx + s * 0.04, cy - s * 0.16);
+        cairo_close_path(cr);
+    } else if (name == "paw") {
+        circle(cx, cy + s * 0.32, s * 0.46);
+        circle(cx - s * 0.62, cy - s * 0.2, s * 0.22);
+        circle(cx - s * 0.22, cy - s * 0.62, s * 0.22);
+        circle(cx + s * 0.22, cy - s * 0.62, s * 0.22);
+        circle(cx + s * 0.62, cy - s * 0.2, s * 0.22);
+    } else if (name == "spiral") {
+        cairo_new_sub_path(cr);
+        for (int i = 0; i <= 40; ++i) {
+            double t = i / 40.0, a = t * 3.2 * kPi, r = s * (0.15 + 0.85 * t);
+            double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+            if (i == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
+        }
+        for (int i = 40; i >= 0; --i) {
+            double t = i / 40.0, a = t * 3.2 * kPi, r = s * (0.15 + 0.85 * t) - s * (0.1 + 0.2 * t);
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        }
         cairo_close_path(cr);
     } else {
         return false;

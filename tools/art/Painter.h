@@ -21,7 +21,8 @@ public:
     void roundedRect(double x, double y, double w, double h, double radius);
     void circle(double cx, double cy, double radius);
     void star(double cx, double cy, double outer, double inner, int points, double rotation = 0);
-    // One of the bubble symbols: circle, triangle, square, diamond, star, heart, cross, moon.
+    // One of the bubble symbols: circle, triangle, square, diamond, star, heart, cross, moon,
+    // and for the special kinds bolt, paw and spiral.
     // `size` is the radius of the circle the symbol fits in. False for an unknown name.
     bool symbol(const std::string& name, double cx, double cy, double size);
 
