@@ -124,7 +124,7 @@ void mainBackground(Painter& p, double w, double h) {
         double r = spots[i][2];
         cairo_save(cr);
         cairo_translate(cr, spots[i][0] * w - r, spots[i][1] * h - r);
-        int k = static_cast<int>(rnd.range(0, 8)) % 8;
+        int k = (i * 3 + static_cast<int>(rnd.range(0, 2))) % 8;  // varied kinds, no repeats side by side
         BubbleArt::bubble(p, 2 * r, 2 * r, paletteColour(kKinds[k]), kSymbols[k]);
         cairo_restore(cr);
     }
@@ -145,12 +145,13 @@ bool SceneryArt::background(Painter& p, double w, double h, const std::string& s
 void SceneryArt::ceiling(Painter& p, double w, double h) {
     cairo_t* cr = p.cr();
     Colour metal = Colour::rgb(110, 90, 190);
-    double barBottom = h * 0.72;
+    // The picture hangs half above the screen: only its lower third is seen at the start, so
+    // the trim, the bolts and the fringe all sit in that part.
+    double barBottom = h * 0.84;
     cairo_rectangle(cr, 0, 0, w, barBottom);
-    p.fillVertical(metal.darker(0.5), metal.lighter(0.1), 0, barBottom);
+    p.fillVertical(metal.darker(0.55), metal.lighter(0.05), 0, barBottom);
     cairo_new_path(cr);
-    // Scalloped fringe hanging below the bar.
-    int scallops = 18;
+    int scallops = 24;
     double sw = w / scallops;
     cairo_move_to(cr, 0, barBottom - 2);
     for (int i = 0; i < scallops; ++i)
@@ -161,15 +162,14 @@ void SceneryArt::ceiling(Painter& p, double w, double h) {
                    barBottom + sw / 2);
     p.stroke(paletteColour("gold").darker(0.6), 2);
     cairo_new_path(cr);
-    // Trim line and bolts along the bar.
-    cairo_rectangle(cr, 0, barBottom - 12, w, 6);
-    p.fillVertical(Colour{1, 1, 1, 0.5}, Colour{1, 1, 1, 0.1}, barBottom - 12, barBottom - 6);
+    cairo_rectangle(cr, 0, barBottom - 7, w, 4);
+    p.fillVertical(Colour{1, 1, 1, 0.55}, Colour{1, 1, 1, 0.15}, barBottom - 7, barBottom - 3);
     cairo_new_path(cr);
-    for (int i = 0; i < 9; ++i) {
-        double x = w * (i + 0.5) / 9, y = barBottom - 26;
-        p.circle(x, y, 6);
-        p.fillRadial(Colour::rgb(240, 240, 255), Colour::rgb(120, 110, 170), x - 2, y - 2, 0, 7);
-        p.stroke(metal.darker(0.6), 1.5);
+    for (int i = 0; i < 12; ++i) {
+        double x = w * (i + 0.5) / 12, y = barBottom - 15;
+        p.circle(x, y, 4.5);
+        p.fillRadial(Colour::rgb(240, 240, 255), Colour::rgb(120, 110, 170), x - 1.5, y - 1.5, 0, 5.5);
+        p.stroke(metal.darker(0.6), 1.2);
         cairo_new_path(cr);
     }
 }
