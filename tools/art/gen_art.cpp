@@ -1,6 +1,9 @@
 // Build-time generator of the game's pictures: renders the manifest's picture entries to PNG.
 //   gen_art <manifest> <output folder> [asset path ...]
 // Without asset paths it renders every picture of the manifest.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -51,5 +54,8 @@ int main(int argc, char** argv) {
         }
         ok = renderOne(*entry, outDir) && ok;
     }
+    // Hand back Cairo's and fontconfig's caches, so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 // them, to judge the set together as a player sees it.
 //   contact_sheet <manifest> <generated folder> <out.png> [shape folder]
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -273,6 +274,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "contact_sheet: cannot write %s\n", argv[3]);
         return 1;
     }
+    // Hand back Cairo's and fontconfig's caches, so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     std::printf("contact_sheet: %zu pictures, %d missing -> %s\n", tiles.size(), missing, argv[3]);
     return missing == 0 ? 0 : 1;
 }
