@@ -117,14 +117,14 @@ void mainBackground(Painter& p, double w, double h) {
     }
     bokeh(p, w, h * 0.8, 16, 8, 30, 0.22, 11);
     // Big glossy bubbles floating around the edges, away from the centre column of buttons.
-    Random rnd(3);
     const double spots[7][3] = {{0.1, 0.12, 48},  {0.88, 0.2, 40}, {0.08, 0.5, 34}, {0.92, 0.55, 52},
                                 {0.14, 0.78, 42}, {0.86, 0.8, 36}, {0.5, 0.93, 30}};
     for (int i = 0; i < 7; ++i) {
         double r = spots[i][2];
         cairo_save(cr);
         cairo_translate(cr, spots[i][0] * w - r, spots[i][1] * h - r);
-        int k = (i * 3 + static_cast<int>(rnd.range(0, 2))) % 8;  // varied kinds, no repeats side by side
+        const int order[7] = {0, 4, 7, 2, 1, 6, 3};  // seven different kinds
+        int k = order[i];
         BubbleArt::bubble(p, 2 * r, 2 * r, paletteColour(kKinds[k]), kSymbols[k]);
         cairo_restore(cr);
     }
