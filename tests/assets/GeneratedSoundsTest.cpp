@@ -106,8 +106,8 @@ TEST_F(MixerTest, MusicAndTheBombOpenAsMusicStreams) {
     }
 }
 
-// The music loops: it must last whole bars (16 s at 120 beats a minute) and start and end near
-// silence-free continuity, so that the loop point is not heard as a click.
+// The music loops: it must last whole bars (16 s at 120 beats a minute), and its last sample
+// must join its first without a jump, or the loop point is heard as a click.
 TEST_F(MixerTest, BackgroundMusicIsAWholeLoopWithoutAJumpAtTheSeam) {
     Mix_Chunk* chunk = Mix_LoadWAV(generatedPath("voice/bgm.ogg").c_str());
     ASSERT_NE(chunk, nullptr) << Mix_GetError();

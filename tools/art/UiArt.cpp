@@ -89,7 +89,7 @@ bool UiArt::roundButton(Painter& p, double w, double h, const Colour& base, Stat
 
 void UiArt::panel(Painter& p, double w, double h, const Colour& border) {
     cairo_t* cr = p.cr();
-    double edge = std::fmax(10, std::fmin(w, h) * 0.045);
+    double edge = std::fmax(16, std::fmin(w, h) * 0.055);
     double radius = std::fmin(w, h) * 0.09;
     p.roundedRect(4, 8, w - 8, h - 10, radius);
     p.setColour(Colour{0, 0, 0, 0.25});
