@@ -26,12 +26,10 @@ Director* Director::getInstance() {
 }
 
 void Director::destroyInstance() {
+    // Objects left in the pool may still talk to the director's services while they go.
+    AutoreleasePool::getInstance()->clear();
     Director* director = instance();
-    if (!director) {
-        // Objects made before any director existed are still owed their release.
-        AutoreleasePool::getInstance()->clear();
-        return;
-    }
+    if (!director) return;
     director->endRunningScene();
     AutoreleasePool::getInstance()->clear();
     delete director;
