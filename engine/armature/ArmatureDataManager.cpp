@@ -79,8 +79,9 @@ void ArmatureDataManager::registerFile(ArmatureFileData& file, const std::string
         }
         for (auto& entry : armature.pictures)
             entry.second.resolvedPath = resolvePicturePath(folder, entry.second.path);
-        names.push_back(armature.name);
-        armatures_[armature.name] = std::make_shared<const ArmatureData>(std::move(armature));
+        std::string name = armature.name;
+        names.push_back(name);
+        armatures_[name] = std::make_shared<const ArmatureData>(std::move(armature));
     }
 }
 
