@@ -59,6 +59,21 @@ TEST_F(DirectorTest, SceneReplacementTakesEffectAtTheStartOfTheNextFrame) {
     EXPECT_EQ(oldSceneFrames, 1);  // cleaned up: its timer did not run again
     EXPECT_EQ(journal, (std::vector<std::string>{"first:enter", "first:exit", "second:enter"}));
     second->release();
+    // The running scene writes to the journal when it exits: end it while the journal lives.
+    Director::destroyInstance();
+}
+
+TEST_F(DirectorTest, DestroyingReleasesObjectsMadeBeforeTheDirectorStarted) {
+    struct Probe : Node {
+        bool* gone = nullptr;
+        ~Probe() override { *gone = true; }
+    };
+    bool gone = false;
+    auto* probe = new Probe();
+    probe->gone = &gone;
+    probe->autorelease();
+    Director::destroyInstance();  // no frame ran and nothing asked for the director
+    EXPECT_TRUE(gone);
 }
 
 TEST_F(DirectorTest, ScreenPoliciesFollowTheWindowShape) {
