@@ -26,13 +26,10 @@ Director* Director::getInstance() {
 }
 
 void Director::destroyInstance() {
-    // Objects made without ever starting the director still wait in the pool; releasing them
-    // may start one (a node's destructor reaches the scheduler), which is then ended too.
-    if (!instance())
-        AutoreleasePool::getInstance()->clear();
+    // Objects left in the pool may still talk to the director's services while they go.
+    AutoreleasePool::getInstance()->clear();
     Director* director = instance();
-    if (!director)
-        return;
+    if (!director) return;
     director->endRunningScene();
     AutoreleasePool::getInstance()->clear();
     delete director;
