@@ -85,6 +85,8 @@ void ArmatureAnimation::update(float dt) {
     if (playing_) {
         const ArmatureData* data = armature_->getArmatureData();
         float frames = std::max(0.0f, dt) * data->frameRate * movement_->speed * speedScale_;
+        if (!std::isfinite(frames))
+            frames = 0;  // a broken frame time must not leave the position undefined
         blendElapsed_ += frames;
         advance(frames, events);
         applyPose();

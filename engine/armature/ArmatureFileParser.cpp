@@ -3,7 +3,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
-#include <set>
+#include <cmath>
 
 namespace engine {
 
@@ -26,7 +26,8 @@ public:
         auto member = object.FindMember(key);
         if (member == object.MemberEnd())
             return true;
-        if (!member->value.IsNumber())
+        // Beyond float range a value would turn into infinity and poison every pose.
+        if (!member->value.IsNumber() || !std::isfinite(static_cast<float>(member->value.GetDouble())))
             return fail(context, std::string("\"") + key + "\" must be a number");
         out = static_cast<float>(member->value.GetDouble());
         return true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -380,6 +381,10 @@ TEST_F(ArmatureAnimationTest, SpeedScalesAndUnknownMovements) {
     animation()->setSpeedScale(1);
     animation()->play("half");  // the file halves this movement's speed
     frames(3);
+    EXPECT_EQ(animation()->getCurrentFrame(), 1.5f);
+    // Broken frame times do not move it.
+    for (float dt : {-1.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+        hero->update(dt);
     EXPECT_EQ(animation()->getCurrentFrame(), 1.5f);
 
     // An unknown movement leaves the current one running, and is reported once.

@@ -139,6 +139,8 @@ TEST(ArmatureFileParserTest, RejectsFaultyFilesWithAMessageThatSaysWhere) {
          "\"display\" must be a whole number from -1 to 1"},
         {"empty event", fileWithTracks(R"({"bone": "root", "keys": [{"frame": 0, "event": ""}]})"),
          "\"event\" must not be empty"},
+        {"number beyond float range",
+         fileWithTracks(R"({"bone": "root", "keys": [{"frame": 0, "y": 1e300}]})"), "\"y\" must be a number"},
         {"number as text", fileWithTracks(R"({"bone": "root", "keys": [{"frame": 0, "x": "3"}]})"),
          "\"x\" must be a number"},
     };
