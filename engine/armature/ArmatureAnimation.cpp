@@ -52,6 +52,7 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
     ++generation_;
     appliedKeys_.assign(localPoses_.size(), -1);
     startPending_ = movementHandler_ && handlerDepth_ == 0;
+    startHandlerVersion_ = handlerVersion_;
     applyPose();
 }
 
@@ -80,7 +81,9 @@ void ArmatureAnimation::update(float dt) {
     std::vector<Event> events;
     if (startPending_) {
         startPending_ = false;
-        events.push_back({false, MovementEventType::Start, -1, movementID_, 0});
+        // A handler set after play() waits for this movement's end, not for its start.
+        if (startHandlerVersion_ == handlerVersion_)
+            events.push_back({false, MovementEventType::Start, -1, movementID_, 0});
     }
     if (playing_) {
         const ArmatureData* data = armature_->getArmatureData();

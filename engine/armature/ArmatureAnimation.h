@@ -35,8 +35,8 @@ using FrameEventCallback = std::function<void(Bone* bone, const std::string& eve
 // - Complete when a once movement reaches its duration; it then rests on its last frame and is
 //   no longer playing. A movement of duration 0 completes on its first step.
 // - Start is delivered with the first step after play(), before anything else, to the handler
-//   that was set when play() was called; a handler set right after play() therefore hears only
-//   of the movement's end. A movement started from inside a movement-event handler reports no
+//   that was set when play() was called (not to one set after it, which therefore hears only
+//   of the movement's end). A movement started from inside a movement-event handler reports no
 //   Start, so a handler that replays a movement on every event cannot restart it every frame.
 //
 // Handlers may do anything: remove the armature from its parent (it is kept alive until the
@@ -74,7 +74,10 @@ public:
     float getSpeedScale() const { return speedScale_; }
 
     // An empty function clears the handler.
-    void setMovementEventCallFunc(MovementEventCallback callback) { movementHandler_ = std::move(callback); }
+    void setMovementEventCallFunc(MovementEventCallback callback) {
+        movementHandler_ = std::move(callback);
+        ++handlerVersion_;
+    }
     void setFrameEventCallFunc(FrameEventCallback callback) { frameHandler_ = std::move(callback); }
 
     // Advances by dt seconds, applies the pose and delivers the events (from Armature::update).
@@ -106,8 +109,10 @@ private:
     float position_ = 0;
     float passed_ = -1;  // frame events up to here are delivered; -1: not even frame 0
     float speedScale_ = 1;
-    unsigned generation_ = 0;  // changes with every play() and stop()
-    int handlerDepth_ = 0;     // movement-event handlers running now
+    unsigned generation_ = 0;           // changes with every play() and stop()
+    int handlerDepth_ = 0;              // movement-event handlers running now
+    unsigned handlerVersion_ = 0;       // changes whenever the movement handler is set
+    unsigned startHandlerVersion_ = 0;  // the handler that play() will report Start to
 
     float blendFrames_ = 0;
     float blendElapsed_ = 0;

@@ -226,6 +226,15 @@ TEST_F(ArmatureAnimationTest, StartGoesToTheHandlerSetWhenPlayWasCalled) {
     frames(4);
     EXPECT_EQ(takeEvents(), (std::vector<std::string>{"a@0/1 root", "b@2/2 root", "c@2/2 arm", "d@4/4 root",
                                                       "complete:once"}));
+    // Also when it replaces a handler that was waiting for an earlier movement.
+    int oldHandlerEvents = 0;
+    animation()->setMovementEventCallFunc(
+        [&](Armature*, MovementEventType, const std::string&) { ++oldHandlerEvents; });
+    animation()->play("once");
+    record();
+    frames(4);
+    EXPECT_EQ(oldHandlerEvents, 0);
+    EXPECT_EQ(takeEvents().front(), "a@0/1 root");
 }
 
 TEST_F(ArmatureAnimationTest, AHandlerThatReplaysOnEveryEventDoesNotFreezeTheMovement) {
