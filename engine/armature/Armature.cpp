@@ -102,7 +102,8 @@ void Armature::update(float dt) {
 
 void Armature::applyBonePoses(const std::vector<BonePose>& localPoses) {
     const size_t count = std::min(localPoses.size(), bones_.size());
-    std::vector<AffineTransform> transforms(count);
+    std::vector<AffineTransform>& transforms = transformBuffer_;  // kept: this runs every frame
+    transforms.resize(count);
     for (size_t i = 0; i < count; ++i) {
         AffineTransform local = localPoses[i].toTransform();
         int parent = data_->bones[i].parentIndex;

@@ -55,6 +55,7 @@ private:
     std::shared_ptr<const ArmatureData> data_;
     std::vector<RefPtr<Bone>> bones_;
     std::unique_ptr<ArmatureAnimation> animation_;
+    std::vector<AffineTransform> transformBuffer_;
 };
 
 }  // namespace engine

@@ -48,9 +48,10 @@ public:
 
     explicit ArmatureAnimation(Armature* armature);
 
-    // Starts a movement from its first frame. durationTo: frames over which the bones blend
-    // from their current pose into the movement (-1: the movement's "blendFrames"); loop: -1 as
-    // in the file, 0 once, above 0 looping. An unknown name changes nothing (one log line).
+    // Starts a movement from its first frame (also the one playing now) and ends a pause. durationTo: frames
+    // over which the bones blend from their current pose into the movement (-1: the movement's
+    // "blendFrames"); loop: -1 as in the file, 0 once, above 0 looping. An unknown name changes nothing (one
+    // log line).
     void play(const std::string& movementName, int durationTo = -1, int loop = -1);
     void playWithIndex(int index, int durationTo = -1, int loop = -1);
     // Stops where it is: the pose stays, no more events, no current movement.

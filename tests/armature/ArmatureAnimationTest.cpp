@@ -152,6 +152,44 @@ TEST_F(ArmatureAnimationTest, ChildBonesFollowTheirParentsTransform) {
     EXPECT_NEAR(world.y, 180, 1e-3f);
 }
 
+TEST_F(ArmatureAnimationTest, BoneNodesShowTheirBoneMatrixExactlyUnlessItShears) {
+    auto pose = [](float x, float y, float sx, float sy, float rotation) {
+        BonePose p;
+        p.x = x;
+        p.y = y;
+        p.scaleX = sx;
+        p.scaleY = sy;
+        p.rotation = rotation;
+        return p;
+    };
+    struct Case {
+        const char* what;
+        BonePose root, arm;
+        bool shears;  // then only the bone's origin is exact
+    };
+    const Case cases[] = {
+        {"turned and scaled", pose(5, 6, 2, 2, 30), pose(10, 0, 1, 1, 45), false},
+        {"mirrored parent", pose(0, 0, -1, 1, 30), pose(10, 3, 1, 1, 20), false},
+        {"mirrored child", pose(4, 0, 1, 1, -60), pose(10, 0, 1, -2, 10), false},
+        {"uneven parent, straight child", pose(0, 0, 3, 1, 0), pose(10, 5, 1, 2, 0), false},
+        {"uneven parent, turned child", pose(0, 0, 3, 1, 0), pose(10, 5, 1, 1, 45), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero->applyBonePoses({c.root, c.arm});
+        for (Bone* bone : {root, arm}) {
+            for (Vec2 point : {Vec2(0, 0), Vec2(10, 0), Vec2(0, 10)}) {
+                if (c.shears && bone == arm && point != Vec2(0, 0))
+                    continue;
+                Vec2 expected = bone->getArmatureTransform().apply(point);
+                Vec2 shown = bone->getNodeToParentTransform().apply(point);
+                EXPECT_NEAR(shown.x, expected.x, 1e-3f);
+                EXPECT_NEAR(shown.y, expected.y, 1e-3f);
+            }
+        }
+    }
+}
+
 TEST_F(ArmatureAnimationTest, OnceMovementsCompleteOnceAndRestOnTheirLastFrame) {
     record();
     animation()->play("once");
