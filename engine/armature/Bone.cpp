@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/armature/Armature.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -30,6 +31,12 @@ Node* Bone::getDisplay(int index) const {
 void Bone::addDisplay(Node* display, int index) {
     if (!display)
         return;
+    for (const Node* node = this; node; node = node->getParent()) {
+        if (node == display) {  // the bone or one of its ancestors would end up inside itself
+            log("Bone \"%s\": a node cannot be a display of its own descendant", getName().c_str());
+            return;
+        }
+    }
     RefPtr<Node> keep(display);  // taking it from its parent must not destroy it
     if (display->getParent() && display != shown_)
         display->removeFromParentAndCleanup(false);

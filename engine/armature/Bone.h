@@ -29,7 +29,8 @@ public:
     // Puts `display` into slot `index`, replacing what was there; an index outside the slots
     // (-1 included) appends a slot. A node that already has a parent is taken from it. When the
     // slot is the one shown, the new node shows at once. The node keeps its own position,
-    // rotation and scale, which place it in the bone's space. Null is ignored.
+    // rotation and scale, which place it in the bone's space. Null, the bone itself and its
+    // ancestors (the armature) are refused.
     void addDisplay(Node* display, int index);
     // Shows slot `index`; -1 shows nothing. An index without a slot is ignored. Showing the slot
     // already shown does nothing unless `force` is set.

@@ -96,6 +96,12 @@ TEST_F(BoneTest, DisplaySlotsCanBeAddedShownAndHidden) {
     EXPECT_EQ(num->getChildrenCount(), 0u);
     EXPECT_EQ(num->getContentSize(), Size());
 
+    // Nothing can be put inside itself.
+    num->addDisplay(num, 0);
+    num->addDisplay(combo, 0);
+    EXPECT_EQ(num->getDisplayCount(), 4u);
+    EXPECT_EQ(countLogLines("cannot be a display of its own descendant"), 2u);
+
     // A node that has a parent elsewhere moves into the bone.
     Node* elsewhere = Node::create();
     Node* moved = makeLabel(5, 6);
