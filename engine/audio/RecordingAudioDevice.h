@@ -16,6 +16,7 @@ public:
         std::string path;  // "" for calls without a path
         bool loop = false;
         float volume = 0;  // volume calls only
+        unsigned id = 0;   // playEffect: the id handed out; stopEffect: the id asked for
     };
 
     void preloadBackgroundMusic(const std::string& path) override;
@@ -42,7 +43,8 @@ public:
     bool musicPaused() const { return musicPaused_; }
 
 private:
-    void record(const std::string& call, const std::string& path = "", bool loop = false, float volume = 0);
+    void record(const std::string& call, const std::string& path = "", bool loop = false, float volume = 0,
+                unsigned id = 0);
 
     std::vector<Request> requests_;
     std::string currentMusic_;

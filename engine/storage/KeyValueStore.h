@@ -54,6 +54,9 @@ private:
     };
 
     bool open();
+    void close();
+    int checkIntegrity();
+    int checkShape();
     bool load();
     void moveAside(const char* reason);
     void set(const std::string& key, Kind kind, std::string value);
@@ -63,6 +66,8 @@ private:
     sqlite3* db_ = nullptr;
     std::map<std::string, Entry> values_;
     std::map<std::string, bool> dirty_;  // key -> still present (false: deleted)
+    std::string damage_;                 // why the file was found unreadable
+    bool movedAside_ = false;            // a damaged file is moved aside at most once
 };
 
 }  // namespace engine

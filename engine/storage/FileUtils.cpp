@@ -1,0 +1,170 @@
+#include "engine/storage/FileUtils.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+FileUtils*& instance() {
+    static FileUtils* shared = nullptr;
+    return shared;
+}
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
+
+// Directories are not files: a search path that happens to hold a folder of that name must not
+// shadow a real file further down the list.
+bool isReadableFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::string withTrailingSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+// mkdir -p: creates every missing folder of `path`. Returns false when the folder cannot exist.
+bool makeFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        std::string prefix = path.substr(0, slash);
+        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Where save data lives unless the app says otherwise: the XDG data folder of the user.
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && isAbsolute(xdg)) {  // relative values are invalid and must be ignored
+        return withTrailingSlash(xdg) + "bubble/";
+    }
+    const char* home = std::getenv("HOME");
+    if (home && isAbsolute(home)) {
+        return withTrailingSlash(home) + ".local/share/bubble/";
+    }
+    return "./";
+}
+
+bool readWholeFile(const std::string& path, std::string& out) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    std::string data;
+    char buffer[64 * 1024];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        data.append(buffer, got);
+    }
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        return false;
+    }
+    out = std::move(data);
+    return true;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!instance()) {
+        instance() = new FileUtils();
+    }
+    return instance();
+}
+
+void FileUtils::destroyInstance() {
+    delete instance();
+    instance() = nullptr;
+}
+
+FileUtils::FileUtils() = default;
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_ = paths;
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), path);
+    } else {
+        searchPaths_.push_back(path);
+    }
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) {
+        return "";
+    }
+    if (isAbsolute(filename)) {
+        return isReadableFile(filename) ? filename : "";
+    }
+    for (const std::string& folder : searchPaths_) {
+        std::string candidate = withTrailingSlash(folder) + filename;
+        if (isReadableFile(candidate)) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
+
+bool FileUtils::getFileData(const std::string& filename, const char* mode, std::string& out) const {
+    out.clear();
+    // On this platform text and binary reads are the same bytes; the mode is still checked so a
+    // typo does not silently read something else than the caller meant.
+    if (!mode || (std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0)) {
+        log("FileUtils: unsupported read mode \"%s\" for %s", mode ? mode : "(null)", filename.c_str());
+        return false;
+    }
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) {
+        return false;
+    }
+    if (!readWholeFile(path, out)) {
+        log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(errno));
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::string text;
+    getFileData(filename, "r", text);
+    return text;
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    if (!makeFolders(path)) {
+        log("FileUtils: cannot create the writable folder %s: %s", path.c_str(), std::strerror(errno));
+    }
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = withTrailingSlash(path);
+}
+
+}  // namespace engine
