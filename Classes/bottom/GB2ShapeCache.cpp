@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "board/HCSVFile.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/PlistReader.h"
@@ -42,8 +43,17 @@ bool isUsableNumber(float value) {
 
 // Material values feed Box2D's mass computation; a non-number there would spread into every
 // position of the body.
+// Leaves are text; converted here with clamping rather than atoi, which has no defined result for
+// numbers beyond the int range.
+int intOf(const engine::PlistValue& value) {
+    return HCSVFile::toInt(value.text());
+}
+float floatOf(const engine::PlistValue& value) {
+    return HCSVFile::toFloat(value.text());
+}
+
 float materialValue(const engine::PlistValue& value) {
-    float number = value.asFloat();
+    float number = floatOf(value);
     return std::isfinite(number) ? number : 0.0f;
 }
 
@@ -135,8 +145,8 @@ void GB2ShapeCache::addShapesWithFile(const std::string& plist) {
         return;
     }
     const engine::PlistValue& metadata = dict["metadata"];
-    int format = metadata["format"].asInt();
-    float ratio = metadata["ptm_ratio"].asFloat();
+    int format = intOf(metadata["format"]);
+    float ratio = floatOf(metadata["ptm_ratio"]);
     ptmRatio_ = ratio;
     if (format != 1) {
         report("Format not supported");
@@ -166,14 +176,14 @@ std::unique_ptr<BodyDef> GB2ShapeCache::readBody(const engine::PlistValue& body)
 std::unique_ptr<FixtureDef>* GB2ShapeCache::readFixture(const engine::PlistValue& fixture,
                                                         std::unique_ptr<FixtureDef>* tail) const {
     b2FixtureDef material;
-    material.filter.categoryBits = static_cast<uint16>(fixture["filter_categoryBits"].asInt());
-    material.filter.maskBits = static_cast<uint16>(fixture["filter_maskBits"].asInt());
-    material.filter.groupIndex = static_cast<int16>(fixture["filter_groupIndex"].asInt());
+    material.filter.categoryBits = static_cast<uint16>(intOf(fixture["filter_categoryBits"]));
+    material.filter.maskBits = static_cast<uint16>(intOf(fixture["filter_maskBits"]));
+    material.filter.groupIndex = static_cast<int16>(intOf(fixture["filter_groupIndex"]));
     material.friction = materialValue(fixture["friction"]);
     material.density = materialValue(fixture["density"]);
     material.restitution = materialValue(fixture["restitution"]);
-    material.isSensor = fixture["isSensor"].asInt() != 0;
-    int callbackData = fixture["userdataCbValue"].asInt();
+    material.isSensor = intOf(fixture["isSensor"]) != 0;
+    int callbackData = intOf(fixture["userdataCbValue"]);
 
     const std::string& type = fixture["fixture_type"].text();
     if (type == "POLYGON") {
@@ -197,7 +207,7 @@ std::unique_ptr<FixtureDef>* GB2ShapeCache::readFixture(const engine::PlistValue
         }
     } else if (type == "CIRCLE") {
         const engine::PlistValue& circleData = fixture["circle"];
-        float radius = circleData["radius"].asFloat() / ptmRatio_;
+        float radius = floatOf(circleData["radius"]) / ptmRatio_;
         b2Vec2 centre = pointFromString(circleData["position"].text());
         centre.Set(centre.x / ptmRatio_, centre.y / ptmRatio_);
         if (!isUsableNumber(radius) || radius < 0.0f || !isUsableNumber(centre.x) ||
