@@ -158,23 +158,24 @@ bool KeyValueStore::open() {
     int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code == SQLITE_OK) {
         sqlite3_busy_timeout(db_, 2000);
-        // Rollback journal with full syncs: a commit is on disk when flush() returns, and a
-        // process killed at any point leaves either the old or the new state.
-        code = execute(db_, "PRAGMA journal_mode=DELETE");
-        if (code == SQLITE_OK) {
-            code = execute(db_, "PRAGMA synchronous=FULL");
-        }
+        // Checks first, before anything writes: a damaged file is moved aside byte for byte.
+        code = checkIntegrity();
     }
     if (code == SQLITE_OK) {
-        code = checkIntegrity();
+        code = checkShape();
+    }
+    if (code == SQLITE_OK) {
+        // Write-ahead log with full syncs: a commit is on disk when flush() returns, and a
+        // process killed at any point leaves either the old or the new state.
+        code = execute(db_, "PRAGMA journal_mode=WAL");
+    }
+    if (code == SQLITE_OK) {
+        code = execute(db_, "PRAGMA synchronous=FULL");
     }
     if (code == SQLITE_OK) {
         code = execute(
             db_,
             "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT)");
-    }
-    if (code == SQLITE_OK) {
-        code = checkShape();
     }
     if (code == SQLITE_OK) {
         if (sqlite3_db_readonly(db_, "main") == 1) {
@@ -214,7 +215,8 @@ int KeyValueStore::checkIntegrity() {
     return code;
 }
 
-// The table must hold exactly the columns key, type, value; anything else is not our file.
+// The table, when present, must hold exactly the columns key, type, value; anything else is
+// not our file.
 int KeyValueStore::checkShape() {
     sqlite3_stmt* statement = nullptr;
     int code = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", -1,
@@ -231,7 +233,7 @@ int KeyValueStore::checkShape() {
     if (code != SQLITE_DONE) {
         return code;
     }
-    if (columns != "key,type,value,") {
+    if (!columns.empty() && columns != "key,type,value,") {
         damage_ = "table kv has columns " + columns;
         return SQLITE_SCHEMA;
     }

@@ -286,7 +286,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndTheStoreStartsEmpty) {
     }
     std::vector<std::string> aside = movedAside();
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(testsupport::readFile(folder_ + aside[0]), original);  // the user's bytes are kept
+    EXPECT_TRUE(testsupport::readFile(folder_ + aside[0]) == original);  // the user's bytes are kept
     ASSERT_EQ(logLines_.size(), 1u);
     EXPECT_NE(logLines_[0].find(aside[0]), std::string::npos) << logLines_[0];
 
@@ -355,9 +355,10 @@ TEST_F(KeyValueStoreTest, RowsOfUnknownTypeAreSkippedNotFatal) {
     EXPECT_TRUE(movedAside().empty());
 }
 
-// A file locked by another process is busy, not damaged: it must not be moved aside, and a flush
-// that cannot get the lock reports failure and keeps the changes for a later flush.
-TEST_F(KeyValueStoreTest, LockedFileIsNeitherMovedAsideNorReportedSaved) {
+// A file another process is writing is busy, not damaged: it must not be moved aside, it can
+// still be read, and a flush that cannot get the write lock reports failure and keeps the
+// changes for a later flush.
+TEST_F(KeyValueStoreTest, BusyFileIsNeitherMovedAsideNorReportedSaved) {
     auto store = open();
     store->setIntegerForKey("USER_GOLD", 10);
     ASSERT_TRUE(store->flush());
@@ -369,8 +370,7 @@ TEST_F(KeyValueStoreTest, LockedFileIsNeitherMovedAsideNorReportedSaved) {
     EXPECT_FALSE(store->flush());
     EXPECT_EQ(logLines_.size(), 1u);
 
-    KeyValueStore blocked(path_);
-    EXPECT_FALSE(blocked.hasKey("USER_GOLD"));
+    EXPECT_EQ(KeyValueStore(path_).getIntegerForKey("USER_GOLD"), 10);
     EXPECT_TRUE(movedAside().empty());
 
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);

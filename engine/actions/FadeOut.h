@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/actions/Action.h"
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+// Fades the target out from opaque to transparent.
+class FadeOut : public ActionInterval {
+public:
+    static FadeOut* create(float duration);
+    void update(float t) override;
+
+protected:
+    FadeOut() = default;
+};
+
+}  // namespace engine

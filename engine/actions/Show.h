@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/actions/Action.h"
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+// Makes the target visible.
+class Show : public ActionInstant {
+public:
+    static Show* create();
+    void update(float t) override;
+
+protected:
+    Show() = default;
+};
+
+}  // namespace engine

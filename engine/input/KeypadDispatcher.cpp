@@ -1,0 +1,39 @@
+#include "engine/input/KeypadDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/input/TouchDelegate.h"
+
+namespace engine {
+
+void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
+    if (delegate && !hasDelegate(delegate))
+        delegates_.push_back(delegate);
+}
+
+void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
+    delegates_.erase(std::remove(delegates_.begin(), delegates_.end(), delegate), delegates_.end());
+}
+
+bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const {
+    return std::find(delegates_.begin(), delegates_.end(), delegate) != delegates_.end();
+}
+
+template <typename Call>
+void KeypadDispatcher::dispatch(Call call) {
+    std::vector<KeypadDelegate*> snapshot = delegates_;
+    for (KeypadDelegate* delegate : snapshot) {
+        if (hasDelegate(delegate))
+            call(delegate);  // skip receivers removed meanwhile
+    }
+}
+
+void KeypadDispatcher::dispatchBackKey() {
+    dispatch([](KeypadDelegate* d) { d->keyBackClicked(); });
+}
+
+void KeypadDispatcher::dispatchMenuKey() {
+    dispatch([](KeypadDelegate* d) { d->keyMenuClicked(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/scene/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Texture2D.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine {
+
+namespace {
+TextureCache*& instance() {
+    static TextureCache* cache = nullptr;
+    return cache;
+}
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+    if (!instance())
+        instance() = new TextureCache();
+    return instance();
+}
+
+void TextureCache::destroyInstance() {
+    delete instance();
+    instance() = nullptr;
+}
+
+TextureCache::~TextureCache() {
+    removeAllTextures();
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (Texture2D* cached = textureForKey(path))
+        return cached;
+    if (path.empty() || failed_.count(path))
+        return nullptr;
+    std::string bytes;
+    if (!FileUtils::getInstance()->getFileData(path, "rb", bytes)) {
+        log("TextureCache: picture \"%s\" not found", path.c_str());
+        failed_[path] = true;
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    Texture2D* texture = Texture2D::createWithSurface(surface);
+    if (!texture) {
+        log("TextureCache: picture \"%s\" cannot be decoded: %s", path.c_str(), IMG_GetError());
+        failed_[path] = true;
+        return nullptr;
+    }
+    addTexture(path, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& path) const {
+    auto found = textures_.find(path);
+    return found == textures_.end() ? nullptr : found->second;
+}
+
+void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
+    if (!texture)
+        return;
+    texture->retain();
+    removeTextureForKey(key);
+    textures_[key] = texture;
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+    auto found = textures_.find(path);
+    if (found == textures_.end())
+        return;
+    found->second->release();
+    textures_.erase(found);
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& entry : textures_)
+        entry.second->release();
+    textures_.clear();
+    failed_.clear();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::releaseBackendHandles() {
+    for (auto& entry : textures_)
+        entry.second->releaseBackendHandle();
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+// Gives every test a fresh director and an empty autorelease pool, and steps frames.
+class EngineTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::Director::destroyInstance(); }
+
+    engine::Director* director() { return engine::Director::getInstance(); }
+
+    // Runs `scene` and steps one frame so that it is on the stage.
+    engine::Scene* runScene(engine::Scene* scene = nullptr) {
+        if (!scene)
+            scene = engine::Scene::create();
+        director()->runWithScene(scene);
+        director()->mainLoop(0);
+        return scene;
+    }
+
+    void step(int frames, float dt = 1.0f / 60) {
+        for (int i = 0; i < frames; ++i)
+            director()->mainLoop(dt);
+    }
+};
