@@ -28,8 +28,6 @@
 
 namespace datatest {
 
-return std::string(BUBBLE_TEST_DIR "/data/fixtures/") + name;
-}
 inline std::string shippedDir() {
     return BUBBLE_SOURCE_DIR "/Resources/";
 }
