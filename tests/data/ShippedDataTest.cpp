@@ -58,6 +58,20 @@ protected:
         return false;
     }
     static int rowWidth(int row) { return row % 2 == 0 ? 11 : 10; }
+    // The six cells around a cell; odd rows are shifted right by half a cell.
+    static std::vector<std::pair<int, int>> around(int row, int column) {
+        const int shift = row % 2 == 0 ? -1 : 0;
+        std::vector<std::pair<int, int>> cells = {{row, column - 1},         {row, column + 1},
+                                                  {row - 1, column + shift}, {row - 1, column + shift + 1},
+                                                  {row + 1, column + shift}, {row + 1, column + shift + 1}};
+        std::vector<std::pair<int, int>> inside;
+        for (const auto& cell : cells) {
+            if (cell.first >= 0 && cell.second >= 0 && cell.second < rowWidth(cell.first)) {
+                inside.push_back(cell);
+            }
+        }
+        return inside;
+    }
     int levelFiles() { return UiConfigRead::getInstance()->getMaxConfigLevel("EmigratedLeve/Level_%d.json"); }
 };
 
@@ -154,6 +168,42 @@ TEST_F(ShippedDataTest, EveryLevelRefersOnlyToKnownKeysAndIsPlayable) {
                 EXPECT_LE(bubble.C, row.armFileNum);
             }
             kinds.insert(bubble.key);
+        }
+        // Every bubble hangs from the top row through its neighbours: nothing floats at the start.
+        std::set<std::pair<int, int>> held;
+        std::vector<std::pair<int, int>> open;
+        for (const auto& cell : cells) {
+            if (cell.first == 0) {
+                held.insert(cell);
+                open.push_back(cell);
+            }
+        }
+        while (!open.empty()) {
+            std::pair<int, int> cell = open.back();
+            open.pop_back();
+            for (const auto& next : around(cell.first, cell.second)) {
+                if (cells.count(next) && held.insert(next).second) {
+                    open.push_back(next);
+                }
+            }
+        }
+        EXPECT_EQ(held.size(), cells.size()) << "bubbles not connected to the top row";
+        // A gem centre has its six parts around it, all of its colour.
+        for (const LEVELDATA& bubble : data->bubbleList) {
+            if (bubble.key != "gem" || bubble.I != 0) {
+                continue;
+            }
+            const std::vector<std::pair<int, int>> parts = around(bubble.x, bubble.y);
+            EXPECT_EQ(parts.size(), 6u) << "gem at the edge: " << bubble.x << "," << bubble.y;
+            for (const auto& part : parts) {
+                bool found = false;
+                for (const LEVELDATA& other : data->bubbleList) {
+                    if (other.x == part.first && other.y == part.second) {
+                        found = other.key == "gem" && other.I != 0 && other.C == bubble.C;
+                    }
+                }
+                EXPECT_TRUE(found) << "gem part missing at " << part.first << "," << part.second;
+            }
         }
         for (const DOWNDATA& tile : data->tileList) {
             EXPECT_TRUE(hasPiece(DownBumperQiuCSV::SharedDownDate()->GetDownDate(), tile.key)) << tile.key;
