@@ -44,7 +44,8 @@ std::string AnalyticsLog::path() const {
     return engine::FileUtils::getInstance()->getWritablePath() + kFileName;
 }
 
-std::string AnalyticsLog::formatLine(long long millis, const std::string& call, const std::vector<Value>& args) {
+std::string AnalyticsLog::formatLine(long long millis, const std::string& call,
+                                     const std::vector<Value>& args) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();

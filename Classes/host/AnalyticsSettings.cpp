@@ -41,7 +41,8 @@ AnalyticsSettings AnalyticsSettings::parse(const std::string& json) {
         engine::log("analytics: %s has no appKey of 24 hexadecimal characters", kFileName);
     }
     auto channel = document.FindMember("channel");
-    if (channel != document.MemberEnd() && channel->value.IsString() && channel->value.GetStringLength() > 0) {
+    if (channel != document.MemberEnd() && channel->value.IsString() &&
+        channel->value.GetStringLength() > 0) {
         settings.channel = channel->value.GetString();
     } else if (channel != document.MemberEnd()) {
         engine::log("analytics: %s has an unusable channel; using \"%s\"", kFileName, kDefaultChannel);

@@ -49,7 +49,8 @@ void showCoinReward() {
     if (engine::Node* layer = BumperQiuGoldsLayer::create())
         running->addChild(layer, CoinsReward::kRewardLayerZOrder);
 #else
-    engine::log("coinsReward: no coin reward layer in this build; %d coins not credited", OpJni::_coinsReward);
+    engine::log("coinsReward: no coin reward layer in this build; %d coins not credited",
+                OpJni::_coinsReward);
 #endif
 }
 
@@ -68,7 +69,8 @@ void CoinsReward::deliver(int coins) {
     showCoinReward();
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_mirvanplug_OpMain_coinsReward(JNIEnv* env, jclass cls, jint coins) {
+extern "C" JNIEXPORT void JNICALL Java_com_mirvanplug_OpMain_coinsReward(JNIEnv* env, jclass cls,
+                                                                         jint coins) {
     (void)env;
     (void)cls;
     CoinsReward::deliver(static_cast<int>(coins));

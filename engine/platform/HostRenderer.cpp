@@ -8,7 +8,8 @@
 
 namespace engine {
 
-HostApplication* HostRenderer::surfaceCreated(int width, int height, const ApplicationFactory& makeApplication) {
+HostApplication* HostRenderer::surfaceCreated(int width, int height,
+                                              const ApplicationFactory& makeApplication) {
     if (HostView::getInstance()) {
         // The old context's textures and programs are gone; pictures are uploaded again when
         // next drawn.

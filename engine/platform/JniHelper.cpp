@@ -32,6 +32,16 @@ bool argumentsFit(const JniSignature& signature, const JniArgs& args) {
     return true;
 }
 
+// The typed calls refuse a method of another return type before anything is called.
+bool returns(const std::string& className, const std::string& methodName, const std::string& signature,
+             char type) {
+    size_t close = signature.rfind(')');
+    if (close != std::string::npos && signature.size() == close + 2 && signature[close + 1] == type)
+        return true;
+    log("JNI: %s.%s%s does not return '%c'", className.c_str(), methodName.c_str(), signature.c_str(), type);
+    return false;
+}
+
 }  // namespace
 
 bool JniHelper::callStaticMethod(const std::string& className, const std::string& methodName,
@@ -53,17 +63,22 @@ bool JniHelper::callStaticMethod(const std::string& className, const std::string
 
 bool JniHelper::callStaticVoidMethod(const std::string& className, const std::string& methodName,
                                      const std::string& signature, const JniArgs& args) {
+    if (!returns(className, methodName, signature, 'V'))
+        return false;
     return callStaticMethod(className, methodName, signature, args);
 }
 
 bool JniHelper::callStaticBooleanMethod(const std::string& className, const std::string& methodName,
                                         const std::string& signature, bool* answer, const JniArgs& args) {
+    if (!returns(className, methodName, signature, 'Z'))
+        return false;
     JniValue result;
     if (!callStaticMethod(className, methodName, signature, args, &result))
         return false;
     const bool* value = std::get_if<bool>(&result);
     if (!value) {
-        log("JNI: %s.%s%s does not answer a boolean", className.c_str(), methodName.c_str(), signature.c_str());
+        log("JNI: %s.%s%s does not answer a boolean", className.c_str(), methodName.c_str(),
+            signature.c_str());
         return false;
     }
     if (answer)
@@ -73,6 +88,8 @@ bool JniHelper::callStaticBooleanMethod(const std::string& className, const std:
 
 bool JniHelper::callStaticIntMethod(const std::string& className, const std::string& methodName,
                                     const std::string& signature, int* answer, const JniArgs& args) {
+    if (!returns(className, methodName, signature, 'I'))
+        return false;
     JniValue result;
     if (!callStaticMethod(className, methodName, signature, args, &result))
         return false;

@@ -39,8 +39,9 @@ JavaVM* JniHelper::getJavaVM() {
     return g_javaVM;
 }
 
-bool JniHelper::invoke(const std::string& className, const std::string& methodName, const std::string& signature,
-                       const JniSignature& parsed, const JniArgs& args, JniValue* result) {
+bool JniHelper::invoke(const std::string& className, const std::string& methodName,
+                       const std::string& signature, const JniSignature& parsed, const JniArgs& args,
+                       JniValue* result) {
     const JniRegistry::Method* method = JniRegistry::getInstance()->find(className, methodName, signature);
     if (!method || !*method)
         return false;

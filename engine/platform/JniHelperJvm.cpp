@@ -115,8 +115,9 @@ JavaVM* JniHelper::getJavaVM() {
     return g_javaVM;
 }
 
-bool JniHelper::invoke(const std::string& className, const std::string& methodName, const std::string& signature,
-                       const JniSignature& parsed, const JniArgs& args, JniValue* result) {
+bool JniHelper::invoke(const std::string& className, const std::string& methodName,
+                       const std::string& signature, const JniSignature& parsed, const JniArgs& args,
+                       JniValue* result) {
     JNIEnv* env = currentEnv();
     if (!env) {
         log("JNI: no virtual machine for %s.%s", className.c_str(), methodName.c_str());
@@ -140,7 +141,8 @@ bool JniHelper::invoke(const std::string& className, const std::string& methodNa
         LocalStrings strings(env);
         std::vector<jvalue> values;
         if (toJValues(env, args, &strings, &values)) {
-            *result = callTyped(env, cls, method, parsed.returnType(), values.empty() ? nullptr : values.data());
+            *result =
+                callTyped(env, cls, method, parsed.returnType(), values.empty() ? nullptr : values.data());
             called = !clearPendingError(env);
             if (!called)
                 log("JNI: %s.%s threw", className.c_str(), methodName.c_str());

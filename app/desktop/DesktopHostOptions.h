@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// How the desktop program runs the game.
+struct DesktopHostOptions {
+    // The window (the phone's screen) in pixels; its aspect ratio chooses the screen policy.
+    int width = 720;
+    int height = 1280;
+    // Save data and the analytics log; empty: the user's data folder ($XDG_DATA_HOME/bubble/).
+    std::string saveDir;
+    // The game data; empty: the Resources folder of the source tree.
+    std::string resourceDir;
+    // Without a frame loop of the caller's, this many frames of 1/60 s are run headless.
+    int frames = 120;
+    // What a rewarded video pays, and how long it plays.
+    int rewardCoins = 50;
+    int videoSeconds = 3;
+};
