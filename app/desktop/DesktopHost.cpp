@@ -141,16 +141,30 @@ void DesktopHost::playRewardedVideo(int coins, int seconds) {
         running->addChild(video, DesktopHostVideoLayer::kZOrder);
 }
 
-int runDesktopApplication(const DesktopHostOptions& options, const std::function<void()>& frameLoop) {
-    useFolders(options);
-    DesktopHost::registerHostMethods(options);
+bool DesktopHost::startApplication(const DesktopHostOptions& options) {
+    registerHostMethods(options);
     engine::HostApplication* application =
         engine::HostRenderer::surfaceCreated(options.width, options.height, [] { return new AppDelegate(); });
     if (!application) {
         engine::log("desktop: the application did not start");
-        DesktopHost::unregisterHostMethods();
-        return 1;
+        unregisterHostMethods();
+        return false;
     }
+    return true;
+}
+
+void DesktopHost::stopApplication() {
+    delete engine::HostApplication::getInstance();
+    engine::KeyValueStore::destroyInstance();
+    engine::HostView::destroyInstance();
+    AnalyticsLog::destroyInstance();
+    unregisterHostMethods();
+}
+
+int runDesktopApplication(const DesktopHostOptions& options, const std::function<void()>& frameLoop) {
+    useFolders(options);
+    if (!DesktopHost::startApplication(options))
+        return 1;
     if (frameLoop) {
         frameLoop();
     } else {
@@ -158,10 +172,6 @@ int runDesktopApplication(const DesktopHostOptions& options, const std::function
     }
     // Scenes go first: their nodes may still reach the singletons the application destroys.
     engine::Director::destroyInstance();
-    delete application;
-    engine::KeyValueStore::destroyInstance();
-    engine::HostView::destroyInstance();
-    AnalyticsLog::destroyInstance();
-    DesktopHost::unregisterHostMethods();
+    DesktopHost::stopApplication();
     return 0;
 }

@@ -18,12 +18,19 @@ public:
     static void unregisterHostMethods();
     // The host's video player: the countdown overlay, unless one is showing already.
     static void playRewardedVideo(int coins, int seconds);
+
+    // Starts the game the way the phone's host does: the host plug-in is registered and the
+    // screen (options.width x options.height pixels) is reported to the engine, which creates the
+    // application and runs its start-up, ending with the first scene handed to the director.
+    // The caller has set up the game data and save folders and runs the frames. False when the
+    // application did not start.
+    static bool startApplication(const DesktopHostOptions& options);
+    // At exit, after the director is gone: destroys the application (and with it the game's
+    // singletons), closes the save data and the analytics log, and removes the host plug-in.
+    static void stopApplication();
 };
 
-// Runs the game the way the phone's host does: the host plug-in is registered, the screen is
-// reported to the engine, which creates the application and runs its start-up; then the frames
-// run, and at the end the application is destroyed and the save data closed.
-//
-// frameLoop runs the frames (the SDL backend's window loop) and returns when the program should
-// end; without one, options.frames frames of 1/60 s run headless. Returns the program's exit code.
+// The whole desktop program around startApplication: game data from options.resourceDir, save
+// data in options.saveDir, then frameLoop (the window's loop) or, without one, options.frames
+// headless frames of 1/60 s, and the shutdown. Returns the program's exit code.
 int runDesktopApplication(const DesktopHostOptions& options, const std::function<void()>& frameLoop = {});
