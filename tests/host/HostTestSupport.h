@@ -12,6 +12,8 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/platform/HostView.h"
 #include "engine/platform/JniRegistry.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "host/AnalyticsLog.h"
 #include "host/MobClickCpp.h"
@@ -40,6 +42,7 @@ protected:
         // Scenes first, as at exit: their nodes may still reach the game's singletons.
         engine::Director::destroyInstance();
         delete engine::HostApplication::getInstance();
+        engine::LabelTTF::closeFonts();
         resetHost();
         datatest::DataTest::TearDown();
     }
@@ -47,6 +50,7 @@ protected:
     void resetHost() {
         engine::Director::destroyInstance();
         engine::HostView::destroyInstance();
+        engine::TextureCache::destroyInstance();
         engine::JniRegistry::getInstance()->clear();
         engine::NotificationCenter::destroyInstance();
         AnalyticsLog::destroyInstance();
