@@ -164,7 +164,8 @@ void GB2ShapeCache::addShapesWithFile(const std::string& plist) {
 
 std::unique_ptr<BodyDef> GB2ShapeCache::readBody(const engine::PlistValue& body) const {
     auto bodyDef = std::make_unique<BodyDef>();
-    bodyDef->anchorPoint = pointFromString(body["anchorpoint"].text());
+    const b2Vec2 anchor = pointFromString(body["anchorpoint"].text());
+    bodyDef->anchorPoint = engine::Vec2(anchor.x, anchor.y);
     const engine::PlistValue& fixtures = body["fixtures"];
     std::unique_ptr<FixtureDef>* tail = &bodyDef->fixtures;
     for (size_t i = 0; i < fixtures.size() && fixtures.isArray(); ++i) {
@@ -239,7 +240,7 @@ void GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& shape) {
     }
 }
 
-b2Vec2 GB2ShapeCache::anchorPointForShape(const std::string& shape) const {
+engine::Vec2 GB2ShapeCache::anchorPointForShape(const std::string& shape) const {
     auto it = shapeObjects_.find(shape);
-    return it == shapeObjects_.end() ? b2Vec2(0.0f, 0.0f) : it->second->anchorPoint;
+    return it == shapeObjects_.end() ? engine::Vec2() : it->second->anchorPoint;
 }

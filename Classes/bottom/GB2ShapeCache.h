@@ -6,6 +6,8 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/Geometry.h"
+
 namespace engine {
 class PlistValue;
 }
@@ -30,7 +32,7 @@ public:
 class BodyDef {
 public:
     std::unique_ptr<FixtureDef> fixtures;
-    b2Vec2 anchorPoint{0.0f, 0.0f};
+    engine::Vec2 anchorPoint;
 };
 
 // Fixture templates by body name, loaded from outline property lists (pixel units, divided by
@@ -47,7 +49,7 @@ public:
     // Creates one fixture on the body for every template of that name, in file order.
     void addFixturesToBody(b2Body* body, const std::string& shape);
     // The body's anchor point; (0, 0) for a name that is not loaded.
-    b2Vec2 anchorPointForShape(const std::string& shape) const;
+    engine::Vec2 anchorPointForShape(const std::string& shape) const;
 
     bool hasShape(const std::string& shape) const { return shapeObjects_.count(shape) != 0; }
     float getPtmRatio() const { return ptmRatio_; }

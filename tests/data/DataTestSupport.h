@@ -28,9 +28,6 @@
 
 namespace datatest {
 
-inline std::string fixture(const std::string& name) {
-    return std::string(BUBBLE_TEST_DIR "/data/fixtures/") + name;
-}
 inline std::string shippedDir() {
     return BUBBLE_SOURCE_DIR "/Resources/";
 }
