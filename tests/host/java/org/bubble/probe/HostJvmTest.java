@@ -17,6 +17,12 @@ public final class HostJvmTest {
         if (!ok) failures++;
     }
 
+    private static void deleteTree(Path root) throws java.io.IOException {
+        try (java.util.stream.Stream<Path> paths = Files.walk(root)) {
+            paths.sorted(java.util.Comparator.reverseOrder()).forEach(p -> p.toFile().delete());
+        }
+    }
+
     public static void main(String[] args) throws Exception {
         String resources = args[0].endsWith("/") ? args[0] : args[0] + "/";
         Path save = Files.createTempDirectory("bubble-jvm-");
@@ -65,7 +71,8 @@ public final class HostJvmTest {
                   && analytics.contains("applicationWillEnterForeground"),
               "analytics records the moves to the background and back");
 
-        System.out.println(failures == 0 ? "all passed" : failures + " failed");
+        System.out.println(failures == 0 ? "all passed" : failures + " failed; save folder kept: " + save);
+        if (failures == 0) deleteTree(save);
         System.exit(failures == 0 ? 0 : 1);
     }
 }
