@@ -142,7 +142,9 @@ void DesktopHost::playRewardedVideo(int coins, int seconds) {
 }
 
 bool DesktopHost::startApplication(const DesktopHostOptions& options) {
-    registerHostMethods(options);
+    DesktopHostOptions effective = options;
+    effective.loadRewardSettings();
+    registerHostMethods(effective);
     engine::HostApplication* application =
         engine::HostRenderer::surfaceCreated(options.width, options.height, [] { return new AppDelegate(); });
     if (!application) {

@@ -13,7 +13,14 @@ struct DesktopHostOptions {
     std::string resourceDir;
     // Without a frame loop of the caller's, this many frames of 1/60 s are run headless.
     int frames = 120;
-    // What a rewarded video pays, and how long it plays.
+    // What a rewarded video pays, and how long it plays; "desktop_host.json" in the game data,
+    // when present, overrides them: {"rewardCoins": 50, "videoSeconds": 3}.
     int rewardCoins = 50;
     int videoSeconds = 3;
+
+    static constexpr const char* kSettingsFile = "desktop_host.json";
+    // Takes the reward settings from that file where it has usable values (positive integers);
+    // anything else in it is logged and leaves the value as it was.
+    void loadRewardSettings();
+    void applyRewardSettings(const std::string& json);
 };

@@ -130,4 +130,48 @@ TEST_F(DesktopHostTest, HeadlessProgramWritesTheStartUpToAFreshSaveFolder) {
     EXPECT_TRUE(saved.getBoolForKey("FIRST_TIME_VALUE"));
 }
 
+TEST_F(DesktopHostTest, RewardSettingsFileOverridesWhatItSaysWell) {
+    struct Case {
+        const char* json;
+        int coins;
+        int seconds;
+        bool logs;
+    };
+    const Case cases[] = {
+        {R"({"rewardCoins": 7, "videoSeconds": 1})", 7, 1, false},
+        {R"({"rewardCoins": 7})", 7, 2, false},
+        {R"({"rewardCoins": 0, "videoSeconds": "5"})", 25, 2, true},
+        {R"({"rewardCoins": -3})", 25, 2, true},
+        {R"([7, 1])", 25, 2, true},
+        {R"({"rewardCoins": )", 25, 2, true},
+    };
+    for (const Case& c : cases) {
+        logLines_.clear();
+        DesktopHostOptions settings = options();
+        settings.applyRewardSettings(c.json);
+        EXPECT_EQ(settings.rewardCoins, c.coins) << c.json;
+        EXPECT_EQ(settings.videoSeconds, c.seconds) << c.json;
+        EXPECT_EQ(!logLines_.empty(), c.logs) << c.json;
+    }
+}
+
+TEST_F(DesktopHostTest, StartedProgramPaysTheRewardTheSettingsFileNames) {
+    write(DesktopHostOptions::kSettingsFile, R"({"rewardCoins": 7, "videoSeconds": 1})");
+    DesktopHostOptions run = options();
+    run.frames = 0;
+    bool paid = false;
+
+    EXPECT_EQ(runDesktopApplication(run,
+                                    [&paid] {
+                                        engine::Director* director = engine::Director::getInstance();
+                                        director->mainLoop(0);
+                                        OpJni::callVideoPlay();
+                                        for (int frame = 0; frame < 61; ++frame)
+                                            director->mainLoop(1.0f / 60);
+                                        paid = OpJni::_coinsReward == 7;
+                                    }),
+              0);
+    EXPECT_TRUE(paid);
+}
+
 }  // namespace
