@@ -7,12 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop/DesktopHost.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopOptions.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/HostRenderer.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
@@ -39,14 +41,23 @@ void setUpFiles(const engine::DesktopOptions& options) {
         files->setWritablePath(options.saveDir);
 }
 
-bool runFirstScene() {
-    engine::Scene* scene = demo::DemoScene::scene();
-    if (!scene) {
-        engine::log("bubble: the first scene cannot be built");
-        return false;
+// The real game: the desktop host plug-in and the application, whose start-up runs the first
+// scene. The window (or headless screen) size is the phone's screen.
+bool runFirstScene(const engine::DesktopOptions& options) {
+    if (options.demo) {
+        // The engine's demo: pictures, labels, actions and sound without the game.
+        engine::Scene* scene = demo::DemoScene::scene();
+        if (!scene) {
+            engine::log("bubble: the demo scene cannot be built");
+            return false;
+        }
+        engine::Director::getInstance()->runWithScene(scene);
+        return true;
     }
-    engine::Director::getInstance()->runWithScene(scene);
-    return true;
+    DesktopHostOptions host;
+    host.width = options.width;
+    host.height = options.height;
+    return DesktopHost::startApplication(host);
 }
 
 // Sound on a real mixer when the machine has an output; silent (recording) otherwise.
@@ -57,6 +68,7 @@ void setUpAudio() {
 
 void shutDown() {
     engine::Director::destroyInstance();
+    DesktopHost::stopApplication();
     engine::TextureCache::destroyInstance();
     engine::AudioEngine::destroyInstance();
     engine::LabelTTF::closeFonts();  // and SDL_ttf with them
@@ -69,7 +81,7 @@ int runHeadless(const engine::DesktopOptions& options) {
     {
         engine::HeadlessBackend backend(static_cast<float>(options.width),
                                         static_cast<float>(options.height));
-        if (runFirstScene())
+        if (runFirstScene(options))
             backend.run(options.frames);
         else
             status = 1;
@@ -90,22 +102,27 @@ int runWindow(const engine::DesktopOptions& options) {
         if (!backend.open(config)) {
             status = 1;
         } else {
-            engine::Director* director = engine::Director::getInstance();
             // Minimising stands for the phone's background: the frame loop rests and music pauses.
-            backend.onEnteredBackground = [director] {
-                director->stopAnimation();
-                engine::AudioEngine::getInstance()->pauseBackgroundMusic();
-            };
-            backend.onWillEnterForeground = [director] {
-                director->startAnimation();
-                engine::AudioEngine::getInstance()->resumeBackgroundMusic();
-            };
+            if (options.demo) {
+                engine::Director* director = engine::Director::getInstance();
+                backend.onEnteredBackground = [director] {
+                    director->stopAnimation();
+                    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+                };
+                backend.onWillEnterForeground = [director] {
+                    director->startAnimation();
+                    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+                };
+            } else {
+                backend.onEnteredBackground = [] { engine::HostRenderer::paused(); };
+                backend.onWillEnterForeground = [] { engine::HostRenderer::resumed(); };
+            }
             if (!screenshot) {
                 setUpAudio();
                 // The demo lays itself out for one screen shape: build it again for the new one.
-                backend.onFrameResized = [](int, int) { runFirstScene(); };
+                if (options.demo) backend.onFrameResized = [options](int, int) { runFirstScene(options); };
             }
-            if (!runFirstScene()) {
+            if (!runFirstScene(options)) {
                 status = 1;
             } else if (screenshot) {
                 status = backend.renderScreenshot(options.frames, options.screenshotPath) ? 0 : 1;

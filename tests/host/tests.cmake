@@ -21,3 +21,11 @@ if(TARGET bubble_android)
     message(STATUS "host.jvm: no JDK found; the JVM test is not registered")
   endif()
 endif()
+
+# The desktop program itself, started headless on a fresh save folder.
+if(TARGET bubble)
+  add_test(NAME host.desktop_headless
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubble> -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/host/RunDesktopHeadless.cmake)
+  set_tests_properties(host.desktop_headless PROPERTIES TIMEOUT 120)
+endif()

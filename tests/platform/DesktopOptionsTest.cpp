@@ -11,7 +11,7 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     DesktopOptions options;
     std::string error;
     ASSERT_TRUE(DesktopOptions::parse({"--size", "768x1024", "--save-dir", "/tmp/save", "--level", "12",
-                                       "--seed", "-7", "--headless", "--frames", "90"},
+                                       "--seed", "-7", "--headless", "--frames", "90", "--demo"},
                                       options, error))
         << error;
     EXPECT_EQ(options.width, 768);
@@ -22,6 +22,7 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options.seed, -7);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 90u);
+    EXPECT_TRUE(options.demo);
 }
 
 TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
@@ -32,6 +33,7 @@ TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
     EXPECT_EQ(options.height, 960);
     EXPECT_FALSE(options.hasSeed);
     EXPECT_EQ(options.frames, 0u);  // until the window closes
+    EXPECT_FALSE(options.demo);     // the game, not the engine demo
 
     ASSERT_TRUE(DesktopOptions::parse({"--screenshot", "shot.png"}, options, error));
     EXPECT_EQ(options.screenshotPath, "shot.png");
