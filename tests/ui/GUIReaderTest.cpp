@@ -185,3 +185,26 @@ TEST_F(GUIReaderTest, ParsedFilesAreCachedUntilPurged) {
     GUIReader::getInstance()->purge();
     EXPECT_EQ(load("tiny.json")->getName(), "two");
 }
+
+TEST_F(GUIReaderTest, TheFormatDocumentsExampleLoadsAndPlays) {
+    Scene* scene = runScene();
+    std::string doc = testsupport::readFile(std::string(BUBBLE_SOURCE_DIR) + "/Resources/LAYOUT_FORMAT.md");
+    size_t start = doc.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    start += 8;
+    writeText("example.json", doc.substr(start, doc.find("\n```", start) - start));
+    Widget* root = load("example.json");
+    ASSERT_NE(root, nullptr);
+    for (const char* name :
+         {"paused_panel", "paused_title", "btn_resume", "Slider_music", "AtlasLabel_score"})
+        EXPECT_NE(root->findWidgetByName(name), nullptr) << name;
+    EXPECT_EQ(root->findWidgetByName("btn_resume")->getTag(), 2023);
+    scene->addChild(root);
+    int done = 0;
+    EXPECT_TRUE(
+        ActionManagerEx::getInstance()->playActionByName("UI/example.json", "Add", [&done] { ++done; }));
+    step(15, 1.0f / 60);
+    EXPECT_EQ(done, 1);
+    EXPECT_FLOAT_EQ(root->findWidgetByName("paused_panel")->getScaleX(), 1);
+    EXPECT_EQ(logCount("should be"), 0);
+}
