@@ -29,7 +29,8 @@ public:
 }  // namespace
 
 TEST_F(DirectorTest, SceneReplacementTakesEffectAtTheStartOfTheNextFrame) {
-    std::vector<std::string> journal;
+    static std::vector<std::string> journal;  // outlives the scenes, which end after the test body
+    journal.clear();
     auto* first = JournalScene::create();
     first->journal = &journal;
     first->label = "first";
