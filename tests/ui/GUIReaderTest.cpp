@@ -172,8 +172,9 @@ TEST_F(GUIReaderTest, AMissingPictureShowsNothingAndIsLoggedOnce) {
     Widget* image = second->findWidgetByName("a");
     EXPECT_EQ(image->getContentSize(), Size(64, 32));  // the layout's size still covers touches
     for (Node* child : image->getChildren()) {
-        if (auto* sprite = dynamic_cast<Sprite*>(child))
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) {
             EXPECT_EQ(sprite->getTexture(), nullptr);
+        }
     }
 }
 
