@@ -384,8 +384,15 @@ std::shared_ptr<GUIReader::ParsedLayout> GUIReader::load(const std::string& file
         log("layout \"%s\": file not found", file.c_str());
         return nullptr;
     }
+    std::shared_ptr<ParsedLayout> parsed = parse(text, file);
+    if (parsed)
+        cache_[file] = parsed;
+    return parsed;
+}
+
+std::shared_ptr<GUIReader::ParsedLayout> GUIReader::parse(const std::string& json, const std::string& file) {
     auto parsed = std::make_shared<ParsedLayout>();
-    parsed->document.Parse(text.c_str(), text.size());
+    parsed->document.Parse(json.c_str(), json.size());
     if (parsed->document.HasParseError()) {
         log("layout \"%s\": not valid JSON at offset %zu: %s", file.c_str(),
             parsed->document.GetErrorOffset(), rapidjson::GetParseError_En(parsed->document.GetParseError()));
@@ -398,18 +405,24 @@ std::shared_ptr<GUIReader::ParsedLayout> GUIReader::load(const std::string& file
     }
     const Json* actions = parsed->document.HasMember("actions") ? &parsed->document["actions"] : nullptr;
     parsed->actions = std::make_shared<const std::vector<LayoutAction>>(readActions(actions, file));
-    cache_[file] = parsed;
     return parsed;
+}
+
+Widget* GUIReader::build(const ParsedLayout& parsed, const std::string& file) {
+    Widget* root = buildWidget(parsed.document["root"], file, "root", 0);
+    if (root)
+        ActionManagerEx::getInstance()->addLayout(file, root, parsed.actions);
+    return root;
 }
 
 Widget* GUIReader::widgetFromJsonFile(const std::string& file) {
     std::shared_ptr<ParsedLayout> parsed = load(file);
-    if (!parsed)
-        return nullptr;
-    Widget* root = buildWidget(parsed->document["root"], file, "root", 0);
-    if (root)
-        ActionManagerEx::getInstance()->addLayout(file, root, parsed->actions);
-    return root;
+    return parsed ? build(*parsed, file) : nullptr;
+}
+
+Widget* GUIReader::widgetFromJsonString(const std::string& json, const std::string& file) {
+    std::shared_ptr<ParsedLayout> parsed = parse(json, file);
+    return parsed ? build(*parsed, file) : nullptr;
 }
 
 }  // namespace engine

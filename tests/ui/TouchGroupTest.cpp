@@ -3,6 +3,7 @@
 
 #include "UiTest.h"
 #include "engine/input/TouchDelegate.h"
+#include "engine/scene/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Panel.h"
@@ -229,4 +230,26 @@ TEST_F(TouchGroupTest, ASliderReportsWhileDraggedAndTheGameMaySnapIt) {
     EXPECT_FALSE(musicOn);
     EXPECT_EQ(switches, 3);
     EXPECT_EQ(slider->percentAt(Vec2(460, 800)), 100);
+}
+
+TEST_F(TouchGroupTest, WidgetsDrawThroughOrdinaryNodes) {
+    NullRenderer renderer;
+    director()->setRenderer(&renderer);
+    TouchGroup* group = addDialog();
+    auto draws = [&] {
+        step(1);
+        return renderer.drawCalls();
+    };
+    unsigned all = draws();
+    // Pressing swaps the button's picture for another: as many draws as before.
+    touches()->touchBegan(0, okCentre);
+    EXPECT_EQ(draws(), all);
+    touches()->touchEnded(0, okCentre);
+    group->getWidgetByName("btn_ok")->setVisible(false);
+    EXPECT_EQ(draws(), all - 1);
+    group->getWidgetByName("panel")->setVisible(false);
+    EXPECT_EQ(draws(), 1u);  // only the root's background colour is left
+    group->getWidgetByName("dialog_root")->setOpacity(0);
+    EXPECT_EQ(draws(), 0u);
+    director()->setRenderer(nullptr);
 }
