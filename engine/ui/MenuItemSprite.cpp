@@ -1,5 +1,7 @@
 #include "engine/ui/MenuItemSprite.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, MenuCallback callback) {
@@ -26,7 +28,9 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image, int zOrder) {
     if (slot)
         removeChild(slot);
     slot = nullptr;
-    if (image && !image->getParent()) {
+    if (image && image->getParent()) {
+        log("MenuItemSprite: a picture that already has a parent cannot be shown; left out");
+    } else if (image) {
         addChild(image, zOrder);
         image->setAnchorPoint(Vec2(0, 0));
         image->setPosition(0, 0);
