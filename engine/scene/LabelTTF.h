@@ -38,7 +38,7 @@ public:
 
     // The font file the name resolves to ("" when no font can be found).
     static std::string resolveFontPath(const std::string& fontName);
-    // Closes every opened font (at exit).
+    // Closes every opened font and SDL_ttf itself (at exit).
     static void closeFonts();
 
 protected:

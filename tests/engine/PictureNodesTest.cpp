@@ -32,6 +32,7 @@ protected:
     void TearDown() override {
         setLogSink(nullptr);
         TextureCache::destroyInstance();
+        LabelTTF::closeFonts();
         FileUtils::getInstance()->setSearchPaths({});
         EngineTest::TearDown();
     }
