@@ -1,7 +1,6 @@
 // The desktop program: a window that stands in for a phone's screen, or a headless run.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,9 +59,7 @@ void shutDown() {
     engine::Director::destroyInstance();
     engine::TextureCache::destroyInstance();
     engine::AudioEngine::destroyInstance();
-    engine::LabelTTF::closeFonts();
-    if (TTF_WasInit())
-        TTF_Quit();
+    engine::LabelTTF::closeFonts();  // and SDL_ttf with them
     IMG_Quit();
     SDL_Quit();
 }
@@ -103,8 +100,11 @@ int runWindow(const engine::DesktopOptions& options) {
                 director->startAnimation();
                 engine::AudioEngine::getInstance()->resumeBackgroundMusic();
             };
-            if (!screenshot)
+            if (!screenshot) {
                 setUpAudio();
+                // The demo lays itself out for one screen shape: build it again for the new one.
+                backend.onFrameResized = [](int, int) { runFirstScene(); };
+            }
             if (!runFirstScene()) {
                 status = 1;
             } else if (screenshot) {

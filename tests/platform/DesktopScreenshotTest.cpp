@@ -25,9 +25,11 @@ struct Driver {
     bool needsXvfb;
 };
 
+// The OpenGL and X11 client libraries keep allocations past their unloading, which a leak checker
+// in a sanitizer build would blame on the program; the dummy driver's run still checks for leaks.
 const Driver kDrivers[] = {
-    {"x11_under_xvfb", "", true},
-    {"offscreen", "SDL_VIDEODRIVER=offscreen", false},
+    {"x11_under_xvfb", "ASAN_OPTIONS=detect_leaks=0", true},
+    {"offscreen", "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen", false},
     {"dummy_software", "SDL_VIDEODRIVER=dummy", false},
 };
 

@@ -36,6 +36,7 @@ protected:
         director()->setRenderer(nullptr);
         EngineTest::TearDown();  // the scene's textures go first...
         freeTarget();            // ...then the uploads, while the SDL renderer is alive
+        LabelTTF::closeFonts();
     }
 
     void makeTarget(int width, int height) {
@@ -104,6 +105,13 @@ TEST_F(SdlRendererTest, TintOpacityZOrderAndTransformReachThePixels) {
     turned->setScale(2);
     turned->setRotation(45);
 
+    // Half red, half blue, turned a quarter clockwise: the red left half ends on top.
+    SDL_Surface* halves = SDL_CreateRGBSurfaceWithFormat(0, 80, 80, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect left{0, 0, 40, 80}, right{40, 0, 40, 80};
+    SDL_FillRect(halves, &left, SDL_MapRGBA(halves->format, 255, 0, 0, 255));
+    SDL_FillRect(halves, &right, SDL_MapRGBA(halves->format, 0, 0, 255, 255));
+    addSprite(Texture2D::createWithSurface(halves), Vec2(100, 1000))->setRotation(90);
+
     step(1);
     const struct {
         const char* what;
@@ -119,6 +127,8 @@ TEST_F(SdlRendererTest, TintOpacityZOrderAndTransformReachThePixels) {
         {"background stays black", {100, 700}, {0, 0, 0, 255}},
         {"rotated corner reaches out", {300, 1100}, {255, 255, 255, 255}},
         {"unrotated corner is empty", {375, 1075}, {0, 0, 0, 255}},
+        {"clockwise: left half on top", {100, 1020}, {255, 0, 0, 255}},
+        {"clockwise: right half below", {100, 980}, {0, 0, 255, 255}},
     };
     for (const auto& probe : kProbes)
         EXPECT_THAT(pixelAt(probe.where), IsColorNear(probe.expected, 3)) << probe.what;
