@@ -20,6 +20,7 @@
 #include "host/MobClickCpp.h"
 #include "host/MobClickCppDelegate.h"
 #include "host/OpJni.h"
+#include "screens/TechnologyScene.h"
 
 namespace {
 
@@ -160,7 +161,5 @@ void AppDelegate::writeFirstStartVolumes() {
 }
 
 void AppDelegate::runFirstScene() {
-    // The main scene (TechnologyScene::scene(0)) is not part of the game yet; an empty scene
-    // stands first until it is.
-    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    engine::Director::getInstance()->runWithScene(TechnologyScene::scene(TechnologyScene::kMainMenu));
 }

@@ -5,16 +5,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/OpJni.h"
+#include "screens/BumperQiuGoldsLayer.h"
 
-// The HUD and the coin reward layer come with their own screens; until they are part of the
-// build the two payouts stop where they would reach them, with a log line.
+// The HUD comes with its own screens; until it is part of the build a revive payout stops where
+// it would reach it, with a log line.
 #if __has_include("hud/PlayerAbilityLayer.h")
 #include "hud/PlayerAbilityLayer.h"
 #define BUBBLE_HAVE_HUD 1
-#endif
-#if __has_include("screens/BumperQiuGoldsLayer.h")
-#include "screens/BumperQiuGoldsLayer.h"
-#define BUBBLE_HAVE_COIN_REWARD_LAYER 1
 #endif
 
 namespace {
@@ -45,13 +42,8 @@ void showCoinReward() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!running)
         return;
-#ifdef BUBBLE_HAVE_COIN_REWARD_LAYER
     if (engine::Node* layer = BumperQiuGoldsLayer::create())
         running->addChild(layer, CoinsReward::kRewardLayerZOrder);
-#else
-    engine::log("coinsReward: no coin reward layer in this build; %d coins not credited",
-                OpJni::_coinsReward);
-#endif
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "screens/UIUtil.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/MenuItemSprite.h"
+
+namespace {
+UIUtil* instance = nullptr;
+}
+
+UIUtil* UIUtil::sharedUIUtil() {
+    if (!instance)
+        instance = new UIUtil();
+    return instance;
+}
+
+void UIUtil::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+namespace {
+const float kDesignWidth = 720.0f;
+const float kDesignHeight = 1280.0f;
+}  // namespace
+
+engine::Vec2 UIUtil::centredLayoutOffset() {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    return engine::Vec2((visible.width - kDesignWidth) / 2, (visible.height - kDesignHeight) / 2);
+}
+
+engine::Vec2 UIUtil::topLayoutOffset() {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    return engine::Vec2((visible.width - kDesignWidth) / 2, visible.height - kDesignHeight);
+}
+
+UIUtil::UIUtil() : visibleSize_(engine::Director::getInstance()->getVisibleSize()) {}
+
+engine::MenuItemSprite* UIUtil::createMenuItemSprite(const std::string& normal, const std::string& selected,
+                                                     engine::MenuCallback handler) {
+    engine::Sprite* normalSprite = engine::Sprite::create(normal);
+    engine::Sprite* selectedSprite = engine::Sprite::create(selected);
+    if (!normalSprite || !selectedSprite)
+        return nullptr;
+    return createMenuItemSpriteBySprite(normalSprite, selectedSprite, std::move(handler));
+}
+
+engine::MenuItemSprite* UIUtil::createMenuItemSpriteBySprite(engine::Sprite* normal, engine::Sprite* selected,
+                                                             engine::MenuCallback handler) {
+    if (!normal || !selected)
+        return nullptr;
+    engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, selected, std::move(handler));
+    if (!item)
+        return nullptr;
+    // The item places its pictures at its origin; the pressed one then moves inside the normal one.
+    const engine::Size& size = selected->getContentSize();
+    selected->setScale(kPressedScale);
+    selected->setPosition(kPressedInset * size.width, kPressedInset * size.height);
+    return item;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/ui/MenuItem.h"
+
+namespace engine {
+class MenuItemSprite;
+class Sprite;
+}  // namespace engine
+
+// Makes picture menu items whose pressed look is the same picture shrunk inside the normal one.
+class UIUtil {
+public:
+    static constexpr float kPressedScale = 0.92f;
+    static constexpr float kPressedInset = 0.05f;
+
+    static UIUtil* sharedUIUtil();
+    static void destroyInstance();
+
+    // Null when either picture cannot be loaded.
+    engine::MenuItemSprite* createMenuItemSprite(const std::string& normal, const std::string& selected,
+                                                 engine::MenuCallback handler);
+    engine::MenuItemSprite* createMenuItemSpriteBySprite(engine::Sprite* normal, engine::Sprite* selected,
+                                                         engine::MenuCallback handler);
+
+    // Where a layout drawn for the 720 x 1280 design goes so that it sits in the middle of the
+    // visible area (side bars on wide screens, extra height on tall ones).
+    static engine::Vec2 centredLayoutOffset();
+    // The same horizontally, but kept against the top edge (top bars).
+    static engine::Vec2 topLayoutOffset();
+
+    // The visible size when the utility was first used.
+    const engine::Size& getVisibleSize() const { return visibleSize_; }
+
+private:
+    UIUtil();
+    engine::Size visibleSize_;
+};
