@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "screens/DeveloperScreens.h"
 
 namespace {
 
@@ -57,7 +58,11 @@ bool runFirstScene(const engine::DesktopOptions& options) {
     DesktopHostOptions host;
     host.width = options.width;
     host.height = options.height;
-    return DesktopHost::startApplication(host);
+    if (!DesktopHost::startApplication(host))
+        return false;
+    if (!options.screen.empty())
+        DeveloperScreens::open(options.screen);
+    return true;
 }
 
 // Sound on a real mixer when the machine has an output; silent (recording) otherwise.
@@ -120,7 +125,8 @@ int runWindow(const engine::DesktopOptions& options) {
             if (!screenshot) {
                 setUpAudio();
                 // The demo lays itself out for one screen shape: build it again for the new one.
-                if (options.demo) backend.onFrameResized = [options](int, int) { runFirstScene(options); };
+                if (options.demo)
+                    backend.onFrameResized = [options](int, int) { runFirstScene(options); };
             }
             if (!runFirstScene(options)) {
                 status = 1;

@@ -43,7 +43,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 const char* DesktopOptions::usage() {
     return "usage: bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
-           "              [--demo]\n";
+           "              [--demo] [--screen levelmap|gift]\n";
 }
 
 bool DesktopOptions::parse(int argc, char** argv, DesktopOptions& out, std::string& error) {
@@ -71,7 +71,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             continue;
         }
         if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
-            name != "--frames" && name != "--screenshot") {
+            name != "--frames" && name != "--screenshot" && name != "--screen") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -92,6 +92,12 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 return false;
             }
             (name == "--save-dir" ? options.saveDir : options.screenshotPath) = value;
+        } else if (name == "--screen") {
+            if (value != "levelmap" && value != "gift") {
+                error = "--screen wants levelmap or gift, not \"" + value + "\"";
+                return false;
+            }
+            options.screen = value;
         } else if (name == "--level") {
             if (!parseInteger(value, 1, INT_MAX, number)) {
                 error = "--level wants a level number from 1, not \"" + value + "\"";

@@ -7,7 +7,7 @@ namespace engine {
 
 // The desktop program's command line:
 //   bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N] [--headless --frames N]
-//          [--screenshot FILE.png [--frames N]] [--frames N] [--demo] [--help]
+//          [--screenshot FILE.png [--frames N]] [--frames N] [--demo] [--screen NAME] [--help]
 struct DesktopOptions {
     int width = 540;
     int height = 960;
@@ -20,6 +20,8 @@ struct DesktopOptions {
     unsigned frames = 0;         // 0: until the window is closed (a screenshot takes 1)
     bool help = false;
     bool demo = false;  // the engine's own demo scene instead of the game
+    // A developer's shortcut past the main menu: "levelmap" or "gift" ("" starts as a player does).
+    std::string screen;
 
     // Reads the arguments after the program name. False with `error` set on any bad argument;
     // the options are then not to be used.

@@ -11,7 +11,7 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     DesktopOptions options;
     std::string error;
     ASSERT_TRUE(DesktopOptions::parse({"--size", "768x1024", "--save-dir", "/tmp/save", "--level", "12",
-                                       "--seed", "-7", "--headless", "--frames", "90", "--demo"},
+                                       "--seed", "-7", "--headless", "--frames", "90", "--demo", "--screen", "gift"},
                                       options, error))
         << error;
     EXPECT_EQ(options.width, 768);
@@ -23,6 +23,7 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 90u);
     EXPECT_TRUE(options.demo);
+    EXPECT_EQ(options.screen, "gift");
 }
 
 TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
@@ -58,6 +59,8 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--headless"},
         {"--headless", "--frames", "10", "--screenshot", "x.png"},
         {"--fullscreen"},
+        {"--screen", "shop"},
+        {"--screen"},
         {"540x960"},
     };
     for (const auto& args : kBad) {

@@ -228,11 +228,39 @@ void SceneryArt::spinner(Painter& p, double w, double h) {
     }
 }
 
+// A wide plate for a row of the level list: a medallion on the left for the level number (or the
+// padlock), room for the best score in the middle and a sunken tray for three stars on the right
+// (the level map puts them at 0.14 w, 0.4 w and 0.65 w + 80 i).
+static void levelPlate(Painter& p, double w, double h, bool locked) {
+    cairo_t* cr = p.cr();
+    Colour base = locked ? Colour::rgb(130, 126, 150) : paletteColour("sky");
+    p.glossyRoundedRect(3, 3, w - 6, h - 8, (h - 8) * 0.32, base, 4);
+    // Star tray.
+    p.roundedRect(w * 0.585, h * 0.22, w * 0.4, h * 0.5, h * 0.2);
+    p.setColour(Colour{0, 0, 0, locked ? 0.18 : 0.22});
+    cairo_fill(cr);
+    // Medallion.
+    double r = h * 0.34, cx = w * 0.14, cy = h * 0.46;
+    p.circle(cx, cy + 2, r);
+    p.setColour(base.darker(0.5));
+    cairo_fill(cr);
+    p.circle(cx, cy, r);
+    p.fillRadial(base.lighter(0.5), base.darker(0.15), cx - r * 0.3, cy - r * 0.35, r * 0.1, r * 1.1);
+    p.stroke(locked ? base.darker(0.5) : paletteColour("gold").darker(0.35), 3);
+    cairo_new_path(cr);
+    if (locked)
+        IconArt::padlock(p, cx, cy, r * 0.9);
+}
+
 bool SceneryArt::levelButton(Painter& p, double w, double h, const std::string& state) {
     cairo_t* cr = p.cr();
     bool locked = state == "lock";
     if (!locked && state != "unlock")
         return false;
+    if (w > 1.6 * h) {
+        levelPlate(p, w, h, locked);
+        return true;
+    }
     double r = std::fmin(w, h) / 2 - 3;
     double cx = w / 2, cy = h / 2;
     Colour base = locked ? Colour::rgb(130, 126, 150) : paletteColour("sky");
