@@ -1,0 +1,191 @@
+#include "data/BGMControl.h"
+
+#include <cmath>
+
+#include <rapidjson/document.h>
+
+#include "data/JsonReader.h"
+#include "data/UserData.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Clock.h"
+
+namespace {
+BGMControl* g_soundControl = nullptr;
+
+const char* const kSoundListFile = "voice/voice.json";
+const char* const kMusicName = "bgm";
+const char* const kBombSoundPath = "voice/bubblebomb.mp3";
+// Repeats of one effect file closer than this are dropped; bomb sounds are spaced by it.
+const int kGuardMillis = 69;
+
+engine::AudioEngine* audio() {
+    return engine::AudioEngine::getInstance();
+}
+
+int timepieceMillis(const rapidjson::Value& entry) {
+    double seconds = 0.0;
+    if (const rapidjson::Value* value = JsonReader::member(entry, "timepiece")) {
+        seconds = value->IsNumber() ? value->GetDouble() : 0.0;
+    }
+    double millis = std::trunc(seconds * 1000.0);
+    if (!(millis > -2147483648.0 && millis < 2147483647.0)) {
+        return 0;
+    }
+    return static_cast<int>(millis);
+}
+}  // namespace
+
+BGMControl* BGMControl::sharedSoundControl() {
+    if (!g_soundControl) {
+        g_soundControl = new BGMControl();
+    }
+    return g_soundControl;
+}
+
+void BGMControl::destroyInstance() {
+    delete g_soundControl;
+    g_soundControl = nullptr;
+}
+
+BGMControl::BGMControl() {
+    UserData* user = UserData::sharedUserData();
+    effectsOn_ = user->GetIsMusicOn();
+    musicOn_ = user->GetIsSoundOn();
+    lastQueueTick_ = nowMillis();
+    loadSoundList();
+}
+
+int BGMControl::nowMillis() {
+    return static_cast<int>(engine::Clock::nowMillis() & 0x7FFFFFFF);
+}
+
+// The clock is kept in 31 bits, so it wraps every 24.8 days; the elapsed time is taken modulo
+// 2^31 so that a guard never stays closed after the wrap.
+bool BGMControl::atLeastGuardApart(int now, int then) {
+    const int elapsed =
+        static_cast<int>((static_cast<unsigned>(now) - static_cast<unsigned>(then)) & 0x7FFFFFFFu);
+    return elapsed >= kGuardMillis;
+}
+
+void BGMControl::loadSoundList() {
+    rapidjson::Document doc;
+    JsonReader::parseFile(kSoundListFile, doc);
+    if (!doc.IsObject()) {
+        return;
+    }
+    sounds_.clear();
+    if (const rapidjson::Value* list = JsonReader::getArray(doc, "soundUrl")) {
+        for (const rapidjson::Value& item : list->GetArray()) {
+            SOUNDPARAM entry;
+            entry.open = JsonReader::getBool(item, "open");
+            entry.name = JsonReader::getString(item, "name");
+            entry.path = JsonReader::getString(item, "path");
+            entry.timepiece = timepieceMillis(item);
+            entry.lastRequest = 1;
+            if (entry.name != kMusicName && !entry.path.empty()) {
+                audio()->preloadEffect(entry.path);
+            }
+            sounds_.push_back(entry);
+        }
+    }
+    musicName_ = kMusicName;
+}
+
+SOUNDPARAM BGMControl::useNameFindPath(const std::string& name, int time) {
+    for (SOUNDPARAM& entry : sounds_) {
+        if (entry.open && entry.name == name) {
+            if (time != 0) {
+                entry.lastRequest = time;
+            }
+            return entry;
+        }
+    }
+    return sounds_.size() >= 2 ? sounds_[1] : SOUNDPARAM();
+}
+
+void BGMControl::playEffect(const std::string& name, bool /*loop*/) {
+    if (!effectsOn_) {
+        return;
+    }
+    const int now = nowMillis();
+    SOUNDPARAM entry = useNameFindPath(name, now);
+    if (entry.path.empty()) {
+        return;
+    }
+    if (entry.path == kBombSoundPath) {
+        bombQueue_.push_back(entry.path);
+        return;
+    }
+    auto last = lastStart_.find(entry.path);
+    if (last != lastStart_.end() && !atLeastGuardApart(now, last->second)) {
+        return;
+    }
+    startEffect(entry.path);
+}
+
+void BGMControl::startEffect(const std::string& path) {
+    audio()->playEffect(path, false);
+    lastStart_[path] = nowMillis();
+}
+
+void BGMControl::upPlayEffect() {
+    const int now = nowMillis();
+    if (!atLeastGuardApart(now, lastQueueTick_)) {
+        return;
+    }
+    lastQueueTick_ = now;
+    if (!bombQueue_.empty()) {
+        std::string path = bombQueue_.front();
+        bombQueue_.pop_front();
+        audio()->playEffect(path, false);
+    }
+}
+
+void BGMControl::playBackgroundMusic(const std::string& name, bool loop) {
+    if (!musicOn_) {
+        return;
+    }
+    SOUNDPARAM entry = useNameFindPath(name, 0);
+    if (entry.path.empty()) {
+        return;
+    }
+    musicName_ = name;
+    if (!musicPlaying_) {
+        audio()->playBackgroundMusic(entry.path, loop);
+        audio()->setBackgroundMusicVolume(audio()->getBackgroundMusicVolume());
+        musicPlaying_ = true;
+    }
+}
+
+void BGMControl::SetIsSoundOn(bool on) {
+    musicOn_ = on;
+    UserData::sharedUserData()->SetIsSoundOn(on);
+    if (!on) {
+        if (musicPlaying_) {
+            audio()->stopBackgroundMusic();
+        }
+        musicPlaying_ = false;
+    } else if (!musicPlaying_) {
+        playBackgroundMusic(musicName_, true);
+    }
+}
+
+void BGMControl::SetIsMusicOn(bool on) {
+    effectsOn_ = on;
+    UserData::sharedUserData()->SetIsMusicOn(on);
+    if (!on) {
+        audio()->stopAllEffects();
+    }
+}
+
+void BGMControl::pullBackgroundMusic() {
+    audio()->pauseBackgroundMusic();
+}
+
+void BGMControl::resumeBackgroundMusic() {
+    if (!musicOn_) {
+        return;
+    }
+    audio()->resumeBackgroundMusic();
+    audio()->setBackgroundMusicVolume(audio()->getBackgroundMusicVolume());
+}
