@@ -100,6 +100,14 @@ engine::KeyFrame& ArmatureBuilder::addKey(const std::string& bone, int frame, Va
         movement.tracks.push_back(engine::BoneTrack());
         track = &movement.tracks.back();
         track->bone = bone;
+        // A bone hidden at rest stays hidden until its first key: without this it would show
+        // that key's pose from the movement's start.
+        if (frame > 0 && data->setup.opacity == 0) {
+            engine::KeyFrame rest;
+            rest.pose = data->setup;
+            rest.easing = engine::Easing::Step;
+            track->keys.push_back(rest);
+        }
     }
     engine::KeyFrame key;
     key.frame = frame;

@@ -180,8 +180,8 @@ void fly(ArmatureBuilder& b, const std::string& name) {
     for (int i = 0; i < kSparks; ++i) {
         std::string spark = "spark" + std::to_string(i);
         int start = i * 4;
-        b.key(spark, start, {{X, 8.0f * (i - 1)}, {Y, -10}, {O, 255}, {S, 0.5f}});
-        b.key(spark, start + 12, {{X, 14.0f * (i - 1)}, {Y, -40}, {O, 0}, {S, 0.15f}});
+        b.key(spark, start, {{X, 10.0f * (i - 1)}, {Y, -26}, {O, 255}, {S, 0.5f}});
+        b.key(spark, start + 12, {{X, 16.0f * (i - 1)}, {Y, -52}, {O, 0}, {S, 0.15f}});
     }
 }
 
@@ -620,10 +620,11 @@ bool comboEffectTemplate(const ArmatureSpec& spec, ArmatureBuilder& b, std::stri
         error = "combo_effect needs style=pop, glow or fire";
         return false;
     }
-    // "_add": from the showing pose to nothing, quickly.
+    // "_add": the rest pose, nothing showing. It is played at creation (nothing to fade) and
+    // to end a display movement, which its blend then fades out.
     b.movement(n + "_add", 8, false);
-    b.key("glow", 0, {{O, 120}}, Easing::QuadIn);
-    b.key("glow", 8, {{O, 0}});
+    b.data().movements.back().blendFrames = 6;
+    b.key("glow", 0, {{O, 0}});
     return true;
 }
 
@@ -657,7 +658,7 @@ bool giftTemplate(const ArmatureSpec& spec, ArmatureBuilder& b, std::string& err
         std::string spark = "spark" + std::to_string(i);
         int start = i * 12;
         b.key(spark, start, {{X, -20.0f + 20 * i}, {Y, -10.0f + 12 * i}, {O, 0}, {S, 0.2f}}, Easing::QuadOut);
-        b.key(spark, start + 6, {{O, 255}, {S, 1}, {R, 45}}, Easing::QuadIn);
+        b.key(spark, start + 6, {{O, 255}, {S, 1.6f}, {R, 45}}, Easing::QuadIn);
         b.key(spark, start + 12, {{O, 0}, {S, 0.2f}, {R, 90}});
     }
     return true;

@@ -128,6 +128,10 @@ std::vector<Sprite> spritesAt(const Cell& cell, float frame, PictureCache& pictu
         engine::AffineTransform pixels{
             1, 0, 0, -1, -picture->second.anchor.x * w, (1 - picture->second.anchor.y) * h};
         sprite.transform = world[i].concat(display.offset.toTransform()).concat(pixels);
+        // A bone scaled to nothing draws nothing (and would leave Cairo a singular matrix).
+        if (std::fabs(sprite.transform.a * sprite.transform.d - sprite.transform.b * sprite.transform.c) <
+            1e-6f)
+            continue;
         engine::Color3B bc = poses[i].color(), dc = display.offset.color();
         sprite.colour = engine::Color3B(bc.r * dc.r / 255, bc.g * dc.g / 255, bc.b * dc.b / 255);
         sprites.push_back(sprite);
@@ -135,23 +139,25 @@ std::vector<Sprite> spritesAt(const Cell& cell, float frame, PictureCache& pictu
     return sprites;
 }
 
-// Draws the sprites fitted into the square at (x, y); false when nothing is visible.
-bool drawPose(cairo_t* cr, const std::vector<Sprite>& sprites, double x, double y) {
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+// How far from the armature's origin the sprites reach (design units).
+float reachOf(const std::vector<Sprite>& sprites) {
+    float reach = 1;
     for (const Sprite& s : sprites) {
         float w = cairo_image_surface_get_width(s.surface), h = cairo_image_surface_get_height(s.surface);
         for (engine::Vec2 corner :
              {engine::Vec2(0, 0), engine::Vec2(w, 0), engine::Vec2(0, h), engine::Vec2(w, h)}) {
             engine::Vec2 p = s.transform.apply(corner);
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)});
         }
     }
+    return reach;
+}
+
+// Draws the sprites into the square at (x, y), centred on the armature's origin so that motion
+// away from it shows; false when nothing is visible.
+bool drawPose(cairo_t* cr, const std::vector<Sprite>& sprites, double x, double y, double scale) {
     if (sprites.empty())
         return false;
-    // Centre on the armature's origin, so motion away from it shows; shrink to fit.
-    float reach = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY), 1.0f});
-    double scale = std::min(1.0, (kPoseSize / 2.0 - 2) / reach);
     double cx = x + kPoseSize / 2.0, cy = y + kPoseSize / 2.0;
     for (const Sprite& s : sprites) {
         cairo_save(cr);
@@ -197,18 +203,27 @@ std::string events(const engine::MovementData& movement) {
     return out;
 }
 
-void drawCell(cairo_t* cr, const Cell& cell, int index, PictureCache& pictures) {
+float middleOf(const Cell& cell) {
+    return cell.movement ? cell.movement->duration / 2.0f : 0;
+}
+
+// One scale for all the cells of an armature, so its movements compare at a glance.
+double scaleFor(float reach) {
+    return std::min(1.0, (kPoseSize / 2.0 - 2) / reach);
+}
+
+void drawCell(cairo_t* cr, const Cell& cell, int index, double scale, PictureCache& pictures) {
     double x = (index % kColumns) * kCellWidth, y = (index / kColumns) * kCellHeight;
     cairo_set_source_rgb(cr, 0.13, 0.15, 0.3);
     cairo_rectangle(cr, x + 3, y + 3, kCellWidth - 6, kCellHeight - 6);
     cairo_fill(cr);
-    float middle = cell.movement ? cell.movement->duration / 2.0f : 0;
+    float middle = middleOf(cell);
     for (int pose = 0; pose < 2; ++pose) {
         double px = x + 8 + pose * (kPoseSize + 6), py = y + 6;
         cairo_set_source_rgb(cr, 0.08, 0.09, 0.2);
         cairo_rectangle(cr, px, py, kPoseSize, kPoseSize);
         cairo_fill(cr);
-        if (!drawPose(cr, spritesAt(cell, pose == 0 ? 0 : middle, pictures), px, py))
+        if (!drawPose(cr, spritesAt(cell, pose == 0 ? 0 : middle, pictures), px, py, scale))
             label(cr, "(nothing)", px + 25, py + kPoseSize / 2.0, 11, 0.5);
     }
     std::string name = cell.movement ? cell.movement->name : cell.armature + " (setup pose)";
@@ -268,8 +283,14 @@ int main(int argc, char** argv) {
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.1);
     cairo_paint(cr);
     PictureCache pictures(argv[2], argv[3]);
+    std::map<const engine::ArmatureData*, float> reach;
+    for (const Cell& cell : cells) {
+        float& r = reach[cell.data];
+        r = std::max(
+            {r, reachOf(spritesAt(cell, 0, pictures)), reachOf(spritesAt(cell, middleOf(cell), pictures))});
+    }
     for (size_t i = 0; i < cells.size(); ++i)
-        drawCell(cr, cells[i], static_cast<int>(i), pictures);
+        drawCell(cr, cells[i], static_cast<int>(i), scaleFor(reach[cells[i].data]), pictures);
     cairo_destroy(cr);
     ok = cairo_surface_write_to_png(sheet, argv[4]) == CAIRO_STATUS_SUCCESS && ok;
     cairo_surface_destroy(sheet);
