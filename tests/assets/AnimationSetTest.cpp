@@ -278,6 +278,37 @@ TEST_F(AnimationSetTest, ComboArmaturesHaveTheBoneTheLabelReplaces) {
     }
 }
 
+// The game puts the combo number at half the exchange bone's size, turned by 90 degrees, into
+// display 0: once the label has popped in it must stand upright on the armature's origin.
+TEST_F(AnimationSetTest, ComboLabelStandsUprightOnTheArmatureOrigin) {
+    if (!tablesShipped())
+        GTEST_SKIP() << "the game's tables are not in Resources/ yet";
+    registerAll();
+    for (const COMBOFONTPARAM& combo : UiConfigRead::getInstance()->ComboFontParam) {
+        SCOPED_TRACE(combo.armname + " / " + combo.displayname);
+        Armature* armature = Armature::create(combo.armname);
+        engine::Bone* bone = armature->getBone(combo.exchangebone);
+        ASSERT_NE(bone, nullptr);
+        engine::Size size = bone->getContentSize();
+        engine::Node* label = engine::Node::create();
+        label->setContentSize(engine::Size(80, 52));
+        label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        label->setPosition(size.width / 2, size.height / 2);
+        label->setRotation(90);
+        bone->addDisplay(label, 0);
+        bone->changeDisplayWithIndex(0, true);
+        armature->getAnimation()->play(combo.displayname);
+        for (int frame = 0; frame < 10; ++frame)
+            armature->update(1.0f / 30);
+        engine::Vec2 centre = label->convertToWorldSpaceAR(engine::Vec2(0, 0));
+        EXPECT_NEAR(centre.x, 0, 3);
+        EXPECT_NEAR(centre.y, 0, 3);
+        engine::AffineTransform toWorld = label->getNodeToWorldTransform();
+        EXPECT_GT(toWorld.a, 0.5f) << "the label is not upright";
+        EXPECT_NEAR(toWorld.b, 0, 0.05f) << "the label is turned";
+    }
+}
+
 // The generated set itself: every listed animation file is there and every picture its
 // armatures show loads, the effect pictures at their listed sizes, and no two files define the
 // same armature.

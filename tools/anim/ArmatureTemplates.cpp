@@ -689,12 +689,13 @@ bool leadTemplate(const ArmatureSpec& spec, ArmatureBuilder& b, std::string& err
     if (!needPicture(spec, error))
         return false;
     b.hiddenBone("ring", kRing, {{S, 0.4f}});
-    b.bone("body", spec.param("picture"), {{X, 20}, {Y, -40}});
+    // The fingertip (the top middle of the picture) touches the armature's origin at the tap.
+    b.bone("body", spec.param("picture"), {{X, 0}, {Y, -44}});
     b.movement(spec.name + "_animation", 40, true);
-    b.key("body", 0, {{X, 30}, {Y, -55}, {S, 1}}, Easing::QuadInOut);
-    b.key("body", 12, {{X, 20}, {Y, -40}, {S, 0.9f}}, Easing::QuadOut);
-    b.key("body", 18, {{S, 0.9f}}, Easing::QuadInOut);
-    b.key("body", 40, {{X, 30}, {Y, -55}, {S, 1}});
+    b.key("body", 0, {{X, 12}, {Y, -62}, {S, 1}}, Easing::QuadInOut);
+    b.key("body", 12, {{X, 0}, {Y, -44}, {S, 0.92f}}, Easing::QuadOut);
+    b.key("body", 18, {{S, 0.92f}}, Easing::QuadInOut);
+    b.key("body", 40, {{X, 12}, {Y, -62}, {S, 1}});
     b.key("ring", 12, {{O, 0}, {S, 0.3f}}, Easing::QuadOut);
     b.key("ring", 14, {{O, 255}}, Easing::QuadOut);
     b.key("ring", 30, {{O, 0}, {S, 1.1f}});

@@ -57,7 +57,7 @@ add_custom_target(animations ALL DEPENDS ${generated_animations})
 # The game and its tests find the animations in the generated tree.
 add_dependencies(game animations)
 
-# Review sheet of every movement: `cmake --build build --target anim-sheet`.
+# Review sheet of every movement: `cmake --build build --target anim-sheet` (or contact-sheet).
 add_custom_target(
   anim-sheet
   COMMAND anim_sheet ${ANIM_LIST} ${BUBBLE_GENERATED_DIR} ${CMAKE_SOURCE_DIR}/Resources
@@ -65,3 +65,4 @@ add_custom_target(
   DEPENDS animations anim_sheet
   COMMENT "Animation sheet: ${CMAKE_BINARY_DIR}/anim_sheet.png"
   VERBATIM)
+add_dependencies(contact-sheet anim-sheet)

@@ -40,6 +40,7 @@ struct Sprite {
     engine::AffineTransform transform;  // picture pixel space (y down) to design space (y up)
     float opacity = 1;
     engine::Color3B colour;
+    bool placeholder = false;  // a blank picture the game replaces (the combo number)
 };
 
 class PictureCache {
@@ -120,6 +121,7 @@ std::vector<Sprite> spritesAt(const Cell& cell, float frame, PictureCache& pictu
         Sprite sprite;
         sprite.surface = pictures.get(cell.folder, picture->second.path);
         sprite.opacity = poses[i].opacity / 255 * display.offset.opacity / 255;
+        sprite.placeholder = fs::path(picture->second.path).filename() == "blank.png";
         if (!sprite.surface || sprite.opacity <= 0.01f)
             continue;
         float w = cairo_image_surface_get_width(sprite.surface);
@@ -137,6 +139,28 @@ std::vector<Sprite> spritesAt(const Cell& cell, float frame, PictureCache& pictu
         sprites.push_back(sprite);
     }
     return sprites;
+}
+
+// Where the game puts its own node (the combo number): a dashed frame with a sample label,
+// in picture pixels.
+void placeholder(cairo_t* cr, const Sprite& s) {
+    double w = cairo_image_surface_get_width(s.surface), h = cairo_image_surface_get_height(s.surface);
+    const double dash[] = {6, 4};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_width(cr, 2);
+    cairo_set_source_rgba(cr, 1, 0.8, 0.4, s.opacity);
+    cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // The label is turned by 90 degrees inside the bone, as the game does.
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_rotate(cr, 3.14159265 / 2);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 40);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, "12x", &extents);
+    cairo_move_to(cr, -extents.width / 2 - extents.x_bearing, -extents.height / 2 - extents.y_bearing);
+    cairo_show_text(cr, "12x");
 }
 
 // How far from the armature's origin the sprites reach (design units).
@@ -169,6 +193,11 @@ bool drawPose(cairo_t* cr, const std::vector<Sprite>& sprites, double x, double 
         cairo_matrix_t m;
         cairo_matrix_multiply(&m, &bone, &design);
         cairo_transform(cr, &m);
+        if (s.placeholder) {
+            placeholder(cr, s);
+            cairo_restore(cr);
+            continue;
+        }
         cairo_push_group(cr);
         cairo_set_source_surface(cr, s.surface, 0, 0);
         cairo_paint(cr);
