@@ -211,8 +211,9 @@ void Scheduler::update(float dt) {
         if (timer->finished())
             timer->dead = true;
         Callback callback = timer->callback;
-        callback(timer->timesFired == 1 && timer->delay > 0 ? static_cast<float>(timer->delay)
-                                                            : static_cast<float>(timer->interval));
+        double period = timer->timesFired == 1 && timer->delay > 0 ? timer->delay : timer->interval;
+        // An every-frame timer's period is the frame itself.
+        callback(static_cast<float>(period > 0 ? period : dt));
     }
     updating_ = false;
     compact();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Layer.h"
+
+class b2World;
+
+namespace engine {
+class Scene;
+class Sprite;
+}  // namespace engine
+
+// The game scene: a full-screen layer, alone in its engine scene, that owns the level's physics
+// world, shows the game background (with bars over the margins of wide screens) and routes
+// touches, the back key and the per-frame tick to the in-level HUD.
+class PlayerAbilityScene : public engine::Layer {
+public:
+    static constexpr int kTag = 41;
+    static constexpr const char* kBackground = "MasterMap/bg_game&level&main.jpg";
+    static constexpr int kBarOpacity = 60;
+
+    // Reports the level start to analytics and builds the scene around a new game layer; the
+    // caller makes the director replace the running scene with it.
+    static engine::Scene* scene();
+    static PlayerAbilityScene* create();
+
+    bool init() override;
+    ~PlayerAbilityScene() override;
+
+    // The level's world: gravity (0, -15), resting bodies may sleep, continuous collision on.
+    void initWord();
+    b2World* getWorld() const { return world_.get(); }
+    // Combo animations other than the pop are added to this empty sprite.
+    engine::Sprite* getEffectHolder() const { return effectHolder_; }
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void keyBackClicked() override;
+    void update(float dt) override;
+
+private:
+    PlayerAbilityScene();
+
+    void addBackground();
+    void addSideBars();
+
+    // Owned here until the board layer takes it over with the HUD.
+    std::unique_ptr<b2World> world_;
+    engine::Sprite* effectHolder_ = nullptr;  // child
+};

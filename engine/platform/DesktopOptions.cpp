@@ -1,0 +1,131 @@
+#include "engine/platform/DesktopOptions.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+// Larger windows than this are typing mistakes, and would ask the renderer for absurd textures.
+constexpr long kMaxWindowSide = 16384;
+constexpr long kMaxFrames = 100000000;
+
+// Whole decimal number in [min, max], nothing else.
+bool parseInteger(const std::string& text, long min, long max, long& out) {
+    // strtol would also skip leading blanks and take a '+'.
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-'))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || value < min || value > max)
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find_first_of("xX");
+    long w = 0, h = 0;
+    if (x == std::string::npos || !parseInteger(text.substr(0, x), 1, kMaxWindowSide, w) ||
+        !parseInteger(text.substr(x + 1), 1, kMaxWindowSide, h))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+const char* DesktopOptions::usage() {
+    return "usage: bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N]\n"
+           "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
+           "              [--demo]\n";
+}
+
+bool DesktopOptions::parse(int argc, char** argv, DesktopOptions& out, std::string& error) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return parse(args, out, error);
+}
+
+bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error) {
+    DesktopOptions options;
+    bool framesGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (name == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        if (name == "--demo") {
+            options.demo = true;
+            continue;
+        }
+        if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
+            name != "--frames" && name != "--screenshot") {
+            error = "unknown option \"" + name + "\"";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        long number = 0;
+        if (name == "--size") {
+            if (!parseSize(value, options.width, options.height)) {
+                error = "--size wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
+                return false;
+            }
+        } else if (name == "--save-dir" || name == "--screenshot") {
+            if (value.empty()) {
+                error = name + " needs a non-empty path";
+                return false;
+            }
+            (name == "--save-dir" ? options.saveDir : options.screenshotPath) = value;
+        } else if (name == "--level") {
+            if (!parseInteger(value, 1, INT_MAX, number)) {
+                error = "--level wants a level number from 1, not \"" + value + "\"";
+                return false;
+            }
+            options.level = static_cast<int>(number);
+        } else if (name == "--seed") {
+            if (!parseInteger(value, LONG_MIN, LONG_MAX, number)) {
+                error = "--seed wants a whole number, not \"" + value + "\"";
+                return false;
+            }
+            options.seed = number;
+            options.hasSeed = true;
+        } else {  // --frames
+            if (!parseInteger(value, 0, kMaxFrames, number)) {
+                error = "--frames wants a number of frames, not \"" + value + "\"";
+                return false;
+            }
+            options.frames = static_cast<unsigned>(number);
+            framesGiven = true;
+        }
+    }
+    if (options.headless && !options.screenshotPath.empty()) {
+        error = "--headless draws nothing, so it cannot take a --screenshot";
+        return false;
+    }
+    if (options.headless && !framesGiven) {
+        error = "--headless needs --frames N";
+        return false;
+    }
+    if (!options.screenshotPath.empty() && options.frames == 0)
+        options.frames = 1;
+    out = options;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The desktop program's command line:
+//   bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N] [--headless --frames N]
+//          [--screenshot FILE.png [--frames N]] [--frames N] [--demo] [--help]
+struct DesktopOptions {
+    int width = 540;
+    int height = 960;
+    std::string saveDir;  // "" keeps the default writable folder
+    int level = 0;        // 0: none asked for
+    bool hasSeed = false;
+    long seed = 0;
+    bool headless = false;
+    std::string screenshotPath;  // "" when no screenshot is asked for
+    unsigned frames = 0;         // 0: until the window is closed (a screenshot takes 1)
+    bool help = false;
+    bool demo = false;  // the engine's own demo scene instead of the game
+
+    // Reads the arguments after the program name. False with `error` set on any bad argument;
+    // the options are then not to be used.
+    static bool parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error);
+    static bool parse(int argc, char** argv, DesktopOptions& out, std::string& error);
+    static const char* usage();
+};
+
+}  // namespace engine

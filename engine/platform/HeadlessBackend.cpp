@@ -1,0 +1,29 @@
+#include "engine/platform/HeadlessBackend.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/ScreenPolicy.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+HeadlessBackend::HeadlessBackend(float frameWidth, float frameHeight) : director_(Director::getInstance()) {
+    ScreenPolicy::apply(director_, frameWidth, frameHeight);
+    director_->setRenderer(&renderer_);
+    AudioEngine::getInstance()->setDevice(nullptr);  // the silent, recording device
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    if (director_->getRenderer() == &renderer_)
+        director_->setRenderer(nullptr);
+}
+
+unsigned HeadlessBackend::run(unsigned frames, float dt) {
+    unsigned done = 0;
+    while (done < frames && !director_->isEndRequested()) {
+        director_->mainLoop(dt);
+        ++done;
+    }
+    return done;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/scene/Renderer.h"
+
+namespace engine {
+
+class Director;
+
+// Runs the game without a window or sound: the null renderer counts what would be drawn, the
+// silent audio device records what would be played, and time advances by a fixed step per frame
+// so that every run is the same. Destroy it before the director.
+class HeadlessBackend {
+public:
+    // The frame size plays the role of the phone's screen, as the window's does on the desktop.
+    HeadlessBackend(float frameWidth, float frameHeight);
+    ~HeadlessBackend();
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+    // Runs up to `frames` frames of `dt` seconds; stops early when the director is asked to end.
+    // Returns the number of frames run.
+    unsigned run(unsigned frames, float dt = 1.0f / 60);
+
+    const NullRenderer& renderer() const { return renderer_; }
+
+private:
+    Director* director_;
+    NullRenderer renderer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/platform/HostRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/platform/HostApplication.h"
+#include "engine/platform/HostView.h"
+#include "engine/scene/TextureCache.h"
+
+namespace engine {
+
+HostApplication* HostRenderer::surfaceCreated(int width, int height,
+                                              const ApplicationFactory& makeApplication) {
+    if (HostView::getInstance()) {
+        // The old context's textures and programs are gone; pictures are uploaded again when
+        // next drawn.
+        TextureCache::getInstance()->releaseBackendHandles();
+        NotificationCenter::getInstance()->postNotification(kForegroundNotification, nullptr);
+        return nullptr;
+    }
+    HostView::createWithFrameSize(static_cast<float>(width), static_cast<float>(height));
+    if (HostApplication::getInstance()) {
+        log("HostRenderer: the application exists already; it is not made again");
+        return nullptr;
+    }
+    HostApplication* application = makeApplication ? makeApplication() : nullptr;
+    if (application && application->run() != 0)
+        log("HostRenderer: the application's start-up failed");
+    return application;
+}
+
+void HostRenderer::paused() {
+    if (HostApplication* application = HostApplication::getInstance())
+        application->applicationDidEnterBackground();
+}
+
+void HostRenderer::resumed() {
+    if (HostApplication* application = HostApplication::getInstance())
+        application->applicationWillEnterForeground();
+}
+
+}  // namespace engine

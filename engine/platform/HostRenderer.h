@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+class HostApplication;
+
+// What the host's renderer reports, shared by the Android glue and the desktop host.
+class HostRenderer {
+public:
+    static constexpr const char* kForegroundNotification = "event_come_to_foreground";
+
+    using ApplicationFactory = std::function<HostApplication*()>;
+
+    // The host's drawing surface is ready (width, height in pixels). The first time the view is
+    // created, the application is made with the factory and run; when a view exists already the
+    // drawing context was recreated after a return from the background: cached drawing state is
+    // dropped and "event_come_to_foreground" is posted, and no second application is made.
+    // Returns the application that was made, or null when none was.
+    static HostApplication* surfaceCreated(int width, int height, const ApplicationFactory& makeApplication);
+
+    // The host went to the background / came back.
+    static void paused();
+    static void resumed();
+};
+
+}  // namespace engine

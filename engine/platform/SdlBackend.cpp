@@ -1,0 +1,201 @@
+#include "engine/platform/SdlBackend.h"
+
+#include <SDL_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/ScreenPolicy.h"
+#include "engine/platform/SdlRenderer.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kScreenshotFrameTime = 1.0f / 60;
+// While the loop is stopped (in the background) nothing is drawn: look for events this often.
+constexpr Uint32 kStoppedPollMs = 50;
+
+SDL_Renderer* createRenderer(SDL_Window* window, bool vsync) {
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    return renderer;
+}
+
+// A screen has no transparency; blending leaves the target's alpha a little below full on some
+// renderers, which would make the picture faintly see-through.
+void makeOpaque(SDL_Surface* rgba) {
+    for (int y = 0; y < rgba->h; ++y) {
+        Uint8* row = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            row[x * 4 + 3] = 255;
+    }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend()
+    : director_(Director::getInstance()), events_(std::make_unique<SdlEventTranslator>(director_)) {
+    events_->onResized = [this](int, int) { updateFrameSize(); };
+    events_->onEnteredBackground = [this] {
+        if (onEnteredBackground)
+            onEnteredBackground();
+    };
+    events_->onWillEnterForeground = [this] {
+        if (onWillEnterForeground)
+            onWillEnterForeground();
+    };
+    events_->onRenderDeviceReset = [this] {
+        if (renderer_)
+            renderer_->releaseUploadedTextures();
+    };
+}
+
+SdlBackend::~SdlBackend() {
+    close();
+}
+
+void SdlBackend::close() {
+    if (renderer_ && director_->getRenderer() == renderer_.get())
+        director_->setRenderer(nullptr);
+    renderer_.reset();  // frees the uploads while their SDL_Renderer still exists
+    if (sdlRenderer_)
+        SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = nullptr;
+    if (window_)
+        SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (videoStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+}
+
+bool SdlBackend::open(const Config& config) {
+    close();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("SdlBackend: no video device: %s", SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.width, config.height, flags);
+    if (!window_) {
+        log("SdlBackend: the window cannot be opened: %s", SDL_GetError());
+        close();
+        return false;
+    }
+    sdlRenderer_ = createRenderer(window_, config.vsync);
+    if (!sdlRenderer_) {
+        log("SdlBackend: no renderer for the window: %s", SDL_GetError());
+        close();
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    director_->setRenderer(renderer_.get());
+    updateFrameSize();
+    return true;
+}
+
+void SdlBackend::updateFrameSize() {
+    if (!window_ || !sdlRenderer_)
+        return;
+    int windowW = 0, windowH = 0, pixelW = 0, pixelH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &pixelW, &pixelH) != 0 || pixelW <= 0 || pixelH <= 0) {
+        pixelW = windowW;
+        pixelH = windowH;
+    }
+    if (pixelW <= 0 || pixelH <= 0)
+        return;  // minimised to nothing: keep the last mapping
+    if (windowW > 0 && windowH > 0)
+        events_->setPixelRatio(static_cast<float>(pixelW) / windowW, static_cast<float>(pixelH) / windowH);
+    ScreenPolicy::apply(director_, static_cast<float>(pixelW), static_cast<float>(pixelH));
+    if (onFrameResized)
+        onFrameResized(pixelW, pixelH);
+}
+
+bool SdlBackend::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        events_->handle(event);
+    return !events_->isQuitRequested();
+}
+
+void SdlBackend::waitForNextFrame(Uint64 frameStart) const {
+    const double interval =
+        director_->isAnimating() ? director_->getAnimationInterval() : kStoppedPollMs / 1000.0;
+    const double elapsed =
+        static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / SDL_GetPerformanceFrequency();
+    if (elapsed < interval)
+        SDL_Delay(static_cast<Uint32>((interval - elapsed) * 1000));
+}
+
+unsigned SdlBackend::run(unsigned maxFrames) {
+    if (!window_)
+        return 0;
+    unsigned frames = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (maxFrames == 0 || frames < maxFrames) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        if (!pumpEvents() || director_->isEndRequested())
+            break;
+        float dt = static_cast<float>(static_cast<double>(frameStart - last) / SDL_GetPerformanceFrequency());
+        last = frameStart;
+        if (dt > kMaxFrameTime)
+            dt = kMaxFrameTime;
+        // A stopped director only drains its pool; it is still called every turn.
+        director_->mainLoop(dt);
+        if (renderer_->takeFrameDrawn())
+            SDL_RenderPresent(sdlRenderer_);
+        ++frames;
+        if (director_->isEndRequested())
+            break;
+        waitForNextFrame(frameStart);
+    }
+    return frames;
+}
+
+bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath) {
+    if (!window_)
+        return false;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
+    SDL_Texture* target =
+        SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target || SDL_SetRenderTarget(sdlRenderer_, target) != 0) {
+        log("SdlBackend: no off-screen picture for the screenshot: %s", SDL_GetError());
+        if (target)
+            SDL_DestroyTexture(target);
+        return false;
+    }
+    for (unsigned i = 0; i < frames && pumpEvents() && !director_->isEndRequested(); ++i)
+        director_->mainLoop(kScreenshotFrameTime);
+    bool drawn = renderer_->takeFrameDrawn();
+
+    SDL_Surface* shot =
+        drawn ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    bool saved = false;
+    if (!drawn) {
+        log("SdlBackend: no frame was drawn for the screenshot");
+    } else if (!shot || SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                             shot->pitch) != 0) {
+        log("SdlBackend: the screenshot cannot be read back: %s", SDL_GetError());
+    } else {
+        makeOpaque(shot);
+        saved = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+        if (!saved)
+            log("SdlBackend: the screenshot cannot be written to \"%s\": %s", pngPath.c_str(),
+                IMG_GetError());
+    }
+    if (shot)
+        SDL_FreeSurface(shot);
+    SDL_SetRenderTarget(sdlRenderer_, nullptr);
+    SDL_DestroyTexture(target);
+    return saved;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/SdlEventTranslator.h"
+
+namespace engine {
+
+class Director;
+class SdlRenderer;
+
+// The desktop's stand-in for a phone: an SDL window whose size in pixels is the screen, drawing
+// through SdlRenderer, input through SdlEventTranslator, and the frame loop that drives
+// Director::mainLoop. Destroy it before the director.
+class SdlBackend {
+public:
+    struct Config {
+        int width = 540;
+        int height = 960;
+        std::string title = "Bubble";
+        bool hidden = false;  // screenshots need no visible window
+        bool vsync = true;
+    };
+
+    // Longest frame time handed to the game: after a stall (a dragged window, a debugger) the
+    // game takes one long step of this size instead of jumping by the whole pause.
+    static constexpr float kMaxFrameTime = 0.1f;
+
+    SdlBackend();
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window and its renderer and gives the director the frame size and screen
+    // policy. False (with a log line) when there is no video device.
+    bool open(const Config& config);
+    // Runs frames until the window is closed or the director is asked to end, at most
+    // `maxFrames` frames when that is positive. Returns the number of frames run.
+    unsigned run(unsigned maxFrames = 0);
+    // Renders `frames` frames of 1/60 s into an off-screen picture of the window's size and writes
+    // it as PNG. False (with a log line) when any step fails.
+    bool renderScreenshot(unsigned frames, const std::string& pngPath);
+
+    // Handles pending events; false once quitting was asked for.
+    bool pumpEvents();
+
+    SdlEventTranslator& events() { return *events_; }
+    SdlRenderer* renderer() const { return renderer_.get(); }
+    SDL_Window* window() const { return window_; }
+
+    // Set by the application: the window was minimised / is coming back.
+    std::function<void()> onEnteredBackground;
+    std::function<void()> onWillEnterForeground;
+    // Called after a resize has given the director its new frame size (pixels).
+    std::function<void(int, int)> onFrameResized;
+
+private:
+    void updateFrameSize();
+    void waitForNextFrame(Uint64 frameStart) const;
+    void close();
+
+    Director* director_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlEventTranslator> events_;
+    bool videoStarted_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include "engine/platform/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Texture2D.h"
+
+namespace engine {
+
+namespace {
+// Enough to report a broken picture without flooding the log every frame.
+constexpr unsigned kMaxUploadFailuresLogged = 8;
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : sdl_(renderer), uploaded_(std::make_shared<UploadSet>()) {
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+SdlRenderer::~SdlRenderer() {
+    releaseUploadedTextures();
+}
+
+void SdlRenderer::releaseUploadedTextures() {
+    // Each release runs the hook below, which takes the texture out of the set.
+    UploadSet pending = *uploaded_;
+    for (Texture2D* texture : pending)
+        texture->releaseBackendHandle();
+    uploaded_->clear();
+    batchTexture_ = nullptr;
+    batchHandle_ = nullptr;
+    vertices_.clear();
+    indices_.clear();
+}
+
+bool SdlRenderer::takeFrameDrawn() {
+    bool drawn = frameDrawn_;
+    frameDrawn_ = false;
+    return drawn;
+}
+
+void SdlRenderer::beginFrame() {
+    const Director* director = Director::getInstance();
+    const Rect viewport = director->getViewportRect();
+    scaleX_ = director->getScaleX();
+    scaleY_ = director->getScaleY();
+    originX_ = viewport.origin.x;
+    originY_ = viewport.origin.y;
+    frameHeight_ = director->getFrameSize().height;
+
+    // Black everywhere, then keep drawing inside the design area (letterbox).
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(sdl_, &outputW, &outputH);
+    SDL_Rect clip;
+    clip.x = std::max(0, static_cast<int>(std::floor(viewport.origin.x)));
+    clip.y = std::max(0, static_cast<int>(std::floor(viewport.origin.y)));
+    clip.w = std::min(outputW, static_cast<int>(std::ceil(viewport.getMaxX()))) - clip.x;
+    clip.h = std::min(outputH, static_cast<int>(std::ceil(viewport.getMaxY()))) - clip.y;
+    if (clip.w > 0 && clip.h > 0)
+        SDL_RenderSetClipRect(sdl_, &clip);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    batchTexture_ = nullptr;
+    batchHandle_ = nullptr;
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    frameDrawn_ = true;
+}
+
+SDL_FPoint SdlRenderer::toPixel(const Vec2& design) const {
+    return SDL_FPoint{originX_ + design.x * scaleX_, frameHeight_ - (originY_ + design.y * scaleY_)};
+}
+
+void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
+                                const int* indices, int indexCount) {
+    if (!vertices || !indices || vertexCount <= 0 || indexCount <= 0)
+        return;
+    if (texture != batchTexture_ || vertices_.empty()) {
+        flush();
+        SDL_Texture* handle = texture ? upload(texture) : nullptr;
+        if (texture && !handle)
+            return;  // cannot be shown; logged by upload()
+        batchTexture_ = texture;
+        batchHandle_ = handle;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        SDL_Vertex out;
+        out.position = toPixel(v.position);
+        out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        out.tex_coord = SDL_FPoint{v.texCoord.x, v.texCoord.y};
+        vertices_.push_back(out);
+    }
+    for (int i = 0; i < indexCount; ++i) {
+        if (indices[i] < 0 || indices[i] >= vertexCount) {
+            // A bad index would make SDL reject the whole batch: drop only this draw.
+            vertices_.resize(static_cast<size_t>(base));
+            indices_.resize(indices_.size() - static_cast<size_t>(i));
+            return;
+        }
+        indices_.push_back(base + indices[i]);
+    }
+}
+
+void SdlRenderer::flush() {
+    if (!indices_.empty()) {
+        if (SDL_RenderGeometry(sdl_, batchHandle_, vertices_.data(), static_cast<int>(vertices_.size()),
+                               indices_.data(), static_cast<int>(indices_.size())) != 0) {
+            log("SdlRenderer: drawing failed: %s", SDL_GetError());
+        }
+        count(static_cast<int>(indices_.size()));
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
+    if (void* handle = texture->getBackendHandle())
+        return static_cast<SDL_Texture*>(handle);
+    SDL_Texture* handle =
+        texture->getSurface() ? SDL_CreateTextureFromSurface(sdl_, texture->getSurface()) : nullptr;
+    if (!handle) {
+        if (++failedUploads_ <= kMaxUploadFailuresLogged)
+            log("SdlRenderer: picture of %dx%d cannot be uploaded: %s", texture->getPixelsWide(),
+                texture->getPixelsHigh(), SDL_GetError());
+        return nullptr;
+    }
+    // SDL_image gives straight alpha; the vertex colour carries tint and opacity.
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+    std::weak_ptr<UploadSet> registry = uploaded_;
+    texture->setBackendHandle(handle, [registry, texture](void* h) {
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(h));
+        if (auto set = registry.lock())
+            set->erase(texture);
+    });
+    uploaded_->insert(texture);
+    return handle;
+}
+
+}  // namespace engine

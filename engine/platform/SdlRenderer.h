@@ -1,0 +1,66 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/scene/Renderer.h"
+
+namespace engine {
+
+// Draws the node tree through an SDL_Renderer. Design coordinates are mapped to target pixels
+// with the director's scale and viewport (as Director::convertToUI does); everything outside the
+// viewport stays black. Consecutive triangles with the same texture go out as one
+// SDL_RenderGeometry call, so drawCalls() counts real submissions.
+//
+// Pictures are uploaded when first drawn and kept in the Texture2D's backend handle; the upload is
+// freed with the texture, or by releaseUploadedTextures() when the device loses its textures.
+class SdlRenderer : public Renderer {
+public:
+    // Does not own `renderer`; destroy this object before the SDL_Renderer.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame() override;
+    void endFrame() override;
+    void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
+
+    // Frees every upload (SDL_RENDER_DEVICE_RESET, or before the SDL_Renderer goes); pictures are
+    // uploaded again when next drawn.
+    void releaseUploadedTextures();
+    size_t uploadedTextureCount() const { return uploaded_->size(); }
+    // True once a frame has been drawn since the last call (the loop presents only then).
+    bool takeFrameDrawn();
+
+    SDL_Renderer* sdlRenderer() const { return sdl_; }
+
+private:
+    using UploadSet = std::unordered_set<Texture2D*>;
+
+    SDL_Texture* upload(Texture2D* texture);
+    void flush();
+    SDL_FPoint toPixel(const Vec2& design) const;
+
+    SDL_Renderer* sdl_;
+    std::shared_ptr<UploadSet> uploaded_;
+    bool frameDrawn_ = false;
+    unsigned failedUploads_ = 0;
+
+    // The batch being collected.
+    Texture2D* batchTexture_ = nullptr;
+    SDL_Texture* batchHandle_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+
+    // Design-to-pixel mapping of the current frame.
+    float scaleX_ = 1, scaleY_ = 1;
+    float originX_ = 0, originY_ = 0;
+    float frameHeight_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include "DesktopHost.h"
+#include "DesktopHostVideoLayer.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "tests/host/HostTestSupport.h"
+
+namespace {
+
+class DesktopHostTest : public hosttest::HostTest {
+protected:
+    DesktopHostOptions options() {
+        DesktopHostOptions options;
+        options.saveDir = folder_ + "fresh-save/";
+        options.resourceDir = folder_;
+        options.frames = 3;
+        options.rewardCoins = 25;
+        options.videoSeconds = 2;
+        return options;
+    }
+
+    engine::Scene* runEmptyScene() {
+        engine::Director::getInstance()->setFrameSize(720, 1280);
+        engine::Scene* scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::Director::getInstance()->mainLoop(0);
+        return scene;
+    }
+};
+
+struct HostMethod {
+    const char* className;
+    const char* name;
+    const char* signature;
+};
+
+TEST_F(DesktopHostTest, AnswersEveryHostMethodUnderItsPhoneSignature) {
+    DesktopHost::registerHostMethods(options());
+    const char* op = OpJni::kHostClass;
+    const HostMethod methods[] = {
+        {op, "showLaunchAd", "()V"},
+        {op, "callOnRewardAwaken", "()V"},
+        {op, "callStartRewardAwaken", "()V"},
+        {op, "callOnBackPressed", "()Z"},
+        {op, "callViewInMarket", "()V"},
+        {op, "callShare", "()V"},
+        {op, "hideBanner", "()V"},
+        {op, "showBanner", "()V"},
+        {op, "setLevel", "(I)V"},
+        {op, "callIsVideoReady", "()Z"},
+        {op, "callVideoPlay", "()V"},
+        {op, "callOferrwallPlay", "()V"},
+        {op, "hasOffer", "()Z"},
+        {op, "usableNativeAds", "()Z"},
+        {op, "concealNativeAd", "()V"},
+        {op, "InterstitialForNecessary", "()V"},
+        {op, "hasIcon", "()Z"},
+        {op, "showIcon", "(FFFF)V"},
+        {op, "hiddenIcon", "()V"},
+        {op, "clickIcon", "()V"},
+        {op, "getGiftAd", "()V"},
+        {OpJni::kEventClass, "onEvent", "(Ljava/lang/String;Ljava/lang/String;I)I"},
+    };
+    for (const HostMethod& method : methods) {
+        EXPECT_NE(engine::JniRegistry::getInstance()->find(method.className, method.name, method.signature),
+                  nullptr)
+            << method.name;
+    }
+    EXPECT_TRUE(OpJni::callIsVideoReady());
+    EXPECT_FALSE(OpJni::hasOffer());
+    EXPECT_FALSE(OpJni::hasIcon());
+    EXPECT_FALSE(OpJni::isNativeAdsAvailable());
+    OpJni::callShare();
+    OpJni::callToMarket();
+    EXPECT_TRUE(logged("share"));
+    EXPECT_TRUE(logged("store page"));
+}
+
+TEST_F(DesktopHostTest, HostEventsGoToTheAnalyticsLog) {
+    DesktopHost::registerHostMethods(options());
+    OpJni::onEvent("prop_bomb", "prop_bomb", 1);
+    std::vector<std::string> lines = analyticsLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(R"("call":"onEvent","args":["prop_bomb","prop_bomb",1])"), std::string::npos);
+}
+
+TEST_F(DesktopHostTest, RewardedVideoCountsDownOverTheSceneThenPaysThroughTheRewardCallback) {
+    DesktopHost::registerHostMethods(options());
+    engine::Scene* scene = runEmptyScene();
+
+    OpJni::callVideoPlay();
+    OpJni::callVideoPlay();  // a second press while it plays starts nothing more
+
+    auto* video = dynamic_cast<DesktopHostVideoLayer*>(scene->getChildByTag(DesktopHostVideoLayer::kTag));
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(video->secondsLeft(), 2);
+    engine::Director* director = engine::Director::getInstance();
+    director->mainLoop(0);
+    EXPECT_TRUE(director->getTouchDispatcher()->hasDelegate(video));
+    EXPECT_EQ(video->getTouchPriority(), DesktopHostVideoLayer::kTouchPriority);
+
+    for (int frame = 0; frame < 60; ++frame)
+        director->mainLoop(1.0f / 60);
+    EXPECT_EQ(video->secondsLeft(), 1);
+    EXPECT_EQ(OpJni::_coinsReward, 0);
+
+    for (int frame = 0; frame < 60; ++frame)
+        director->mainLoop(1.0f / 60);
+    EXPECT_EQ(scene->getChildByTag(DesktopHostVideoLayer::kTag), nullptr);
+    EXPECT_EQ(OpJni::_coinsReward, 25);
+}
+
+TEST_F(DesktopHostTest, HeadlessProgramWritesTheStartUpToAFreshSaveFolder) {
+    DesktopHostOptions run = options();
+
+    EXPECT_EQ(runDesktopApplication(run), 0);
+
+    std::string text = testsupport::readFile(run.saveDir + "analytics.jsonl");
+    size_t start = text.find(R"("call":"start")");
+    size_t startLevel = text.find(R"("call":"startLevel","args":["01"])");
+    size_t finishLevel = text.find(R"("call":"finishLevel","args":["01"])");
+    ASSERT_NE(start, std::string::npos) << text;
+    ASSERT_NE(startLevel, std::string::npos) << text;
+    ASSERT_NE(finishLevel, std::string::npos) << text;
+    EXPECT_LT(start, startLevel);
+    EXPECT_LT(startLevel, finishLevel);
+    EXPECT_EQ(engine::HostApplication::getInstance(), nullptr);
+    // The save data went to the same fresh folder.
+    engine::KeyValueStore saved(run.saveDir + "UserDefault.sqlite");
+    EXPECT_TRUE(saved.getBoolForKey("FIRST_TIME_VALUE"));
+}
+
+TEST_F(DesktopHostTest, RewardSettingsFileOverridesWhatItSaysWell) {
+    struct Case {
+        const char* json;
+        int coins;
+        int seconds;
+        bool logs;
+    };
+    const Case cases[] = {
+        {R"({"rewardCoins": 7, "videoSeconds": 1})", 7, 1, false},
+        {R"({"rewardCoins": 7})", 7, 2, false},
+        {R"({"rewardCoins": 0, "videoSeconds": "5"})", 25, 2, true},
+        {R"({"rewardCoins": -3})", 25, 2, true},
+        {R"([7, 1])", 25, 2, true},
+        {R"({"rewardCoins": )", 25, 2, true},
+    };
+    for (const Case& c : cases) {
+        logLines_.clear();
+        DesktopHostOptions settings = options();
+        settings.applyRewardSettings(c.json);
+        EXPECT_EQ(settings.rewardCoins, c.coins) << c.json;
+        EXPECT_EQ(settings.videoSeconds, c.seconds) << c.json;
+        EXPECT_EQ(!logLines_.empty(), c.logs) << c.json;
+    }
+}
+
+TEST_F(DesktopHostTest, StartedProgramPaysTheRewardTheSettingsFileNames) {
+    write(DesktopHostOptions::kSettingsFile, R"({"rewardCoins": 7, "videoSeconds": 1})");
+    DesktopHostOptions run = options();
+    run.frames = 0;
+    bool paid = false;
+
+    EXPECT_EQ(runDesktopApplication(run,
+                                    [&paid] {
+                                        engine::Director* director = engine::Director::getInstance();
+                                        director->mainLoop(0);
+                                        OpJni::callVideoPlay();
+                                        for (int frame = 0; frame < 61; ++frame)
+                                            director->mainLoop(1.0f / 60);
+                                        paid = OpJni::_coinsReward == 7;
+                                    }),
+              0);
+    EXPECT_TRUE(paid);
+}
+
+}  // namespace

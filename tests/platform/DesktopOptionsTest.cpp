@@ -1,0 +1,74 @@
+#include "engine/platform/DesktopOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using engine::DesktopOptions;
+
+TEST(DesktopOptionsTest, ReadsEveryOption) {
+    DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(DesktopOptions::parse({"--size", "768x1024", "--save-dir", "/tmp/save", "--level", "12",
+                                       "--seed", "-7", "--headless", "--frames", "90", "--demo"},
+                                      options, error))
+        << error;
+    EXPECT_EQ(options.width, 768);
+    EXPECT_EQ(options.height, 1024);
+    EXPECT_EQ(options.saveDir, "/tmp/save");
+    EXPECT_EQ(options.level, 12);
+    EXPECT_TRUE(options.hasSeed);
+    EXPECT_EQ(options.seed, -7);
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.frames, 90u);
+    EXPECT_TRUE(options.demo);
+}
+
+TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
+    DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(DesktopOptions::parse(std::vector<std::string>{}, options, error));
+    EXPECT_EQ(options.width, 540);
+    EXPECT_EQ(options.height, 960);
+    EXPECT_FALSE(options.hasSeed);
+    EXPECT_EQ(options.frames, 0u);  // until the window closes
+    EXPECT_FALSE(options.demo);     // the game, not the engine demo
+
+    ASSERT_TRUE(DesktopOptions::parse({"--screenshot", "shot.png"}, options, error));
+    EXPECT_EQ(options.screenshotPath, "shot.png");
+    EXPECT_EQ(options.frames, 1u);  // a screenshot needs a drawn frame
+}
+
+TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
+    const std::vector<std::vector<std::string>> kBad = {
+        {"--size"},
+        {"--size", "540"},
+        {"--size", "0x960"},
+        {"--size", "540x-960"},
+        {"--size", "540x960x2"},
+        {"--size", "99999x960"},
+        {"--size", " 540x960"},
+        {"--level", "0"},
+        {"--level", "three"},
+        {"--level", "99999999999999999999"},
+        {"--seed", "12abc"},
+        {"--frames", "-1"},
+        {"--save-dir", ""},
+        {"--headless"},
+        {"--headless", "--frames", "10", "--screenshot", "x.png"},
+        {"--fullscreen"},
+        {"540x960"},
+    };
+    for (const auto& args : kBad) {
+        DesktopOptions options;
+        options.width = 1;
+        std::string error;
+        std::string joined;
+        for (const auto& a : args)
+            joined += "[" + a + "]";
+        EXPECT_FALSE(DesktopOptions::parse(args, options, error)) << joined;
+        EXPECT_FALSE(error.empty()) << joined;
+        EXPECT_EQ(options.width, 1) << joined << ": nothing is taken from a rejected command line";
+    }
+}

@@ -1,0 +1,145 @@
+#include "engine/platform/SdlBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/SdlRenderer.h"
+#include "engine/scene/Scene.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+// Records the frame times it is updated with; can stall the loop once.
+class FrameRecorder : public Node {
+public:
+    ENGINE_CREATE_FUNC(FrameRecorder)
+    bool init() override {
+        scheduleUpdate();
+        return true;
+    }
+    void update(float dt) override {
+        times.push_back(dt);
+        if (stallOnFrame == times.size())
+            SDL_Delay(300);
+        if (endOnFrame == times.size())
+            Director::getInstance()->end();
+    }
+    std::vector<float> times;
+    size_t stallOnFrame = 0;
+    size_t endOnFrame = 0;
+};
+
+}  // namespace
+
+// A real backend on SDL's dummy video driver (software renderer, no display needed).
+class SdlBackendTest : public EngineTest {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        backend = std::make_unique<SdlBackend>();
+        SdlBackend::Config config;
+        config.hidden = true;
+        config.vsync = false;
+        ASSERT_TRUE(backend->open(config)) << SDL_GetError();
+        recorder = FrameRecorder::create();
+        Scene* scene = Scene::create();
+        scene->addChild(recorder);
+        director()->runWithScene(scene);
+    }
+    void TearDown() override {
+        backend.reset();
+        EngineTest::TearDown();
+        SDL_setenv("SDL_VIDEODRIVER", "", 1);
+    }
+
+    std::unique_ptr<SdlBackend> backend;
+    FrameRecorder* recorder = nullptr;
+};
+
+TEST_F(SdlBackendTest, TheWindowSizeIsTheFrameSizeAndAResizeRechoosesThePolicy) {
+    EXPECT_EQ(director()->getFrameSize(), Size(540, 960));
+    EXPECT_EQ(director()->getResolutionPolicy(), ResolutionPolicy::FixedWidth);
+    EXPECT_EQ(director()->getRenderer(), backend->renderer());
+
+    int reportedW = 0, reportedH = 0;
+    backend->onFrameResized = [&](int w, int h) {
+        reportedW = w;
+        reportedH = h;
+    };
+    SDL_SetWindowSize(backend->window(), 768, 1024);
+    backend->run(1);
+    EXPECT_EQ(director()->getFrameSize(), Size(768, 1024));
+    EXPECT_EQ(director()->getResolutionPolicy(), ResolutionPolicy::FixedHeight);
+    EXPECT_EQ(director()->getWinSize(), Size(960, 1280));
+    EXPECT_EQ(reportedW, 768);
+    EXPECT_EQ(reportedH, 1024);
+}
+
+TEST_F(SdlBackendTest, FrameTimesAreMeasuredAndClampedAfterAStall) {
+    recorder->stallOnFrame = 2;
+    EXPECT_EQ(backend->run(4), 4u);
+    ASSERT_EQ(recorder->times.size(), 4u);
+    // The loop holds about 60 frames a second; the frame after the stall gets the clamp.
+    EXPECT_EQ(recorder->times[2], SdlBackend::kMaxFrameTime);
+    EXPECT_LT(recorder->times[3], SdlBackend::kMaxFrameTime);
+}
+
+TEST_F(SdlBackendTest, EndingTheDirectorOrQuittingStopsTheLoop) {
+    recorder->endOnFrame = 3;
+    EXPECT_EQ(backend->run(100), 3u);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(backend->run(100), 0u);
+}
+
+TEST_F(SdlBackendTest, AStoppedLoopKeepsDrainingThePoolWithoutDrawing) {
+    backend->run(1);
+    director()->stopAnimation();
+    Node::create();  // autoreleased: must go at the next turn even while stopped
+    EXPECT_GT(AutoreleasePool::getInstance()->size(), 0u);
+    backend->run(2);
+    EXPECT_EQ(AutoreleasePool::getInstance()->size(), 0u);
+    EXPECT_EQ(recorder->times.size(), 1u);
+    EXPECT_FALSE(backend->renderer()->takeFrameDrawn());
+}
+
+TEST_F(SdlBackendTest, MinimisingCallsTheBackgroundHooks) {
+    int backgrounds = 0, foregrounds = 0;
+    backend->onEnteredBackground = [&] { ++backgrounds; };
+    backend->onWillEnterForeground = [&] { ++foregrounds; };
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    backend->events().handle(event);
+    event.window.event = SDL_WINDOWEVENT_RESTORED;
+    backend->events().handle(event);
+    EXPECT_EQ(backgrounds, 1);
+    EXPECT_EQ(foregrounds, 1);
+}
+
+class HeadlessBackendTest : public EngineTest {};
+
+TEST_F(HeadlessBackendTest, RunsFixedFramesSilentlyAndStopsWhenAskedToEnd) {
+    AudioEngine::destroyInstance();
+    HeadlessBackend backend(768, 1024);
+    EXPECT_EQ(director()->getResolutionPolicy(), ResolutionPolicy::FixedHeight);
+    EXPECT_NE(dynamic_cast<RecordingAudioDevice*>(AudioEngine::getInstance()->device()), nullptr);
+    FrameRecorder* recorder = FrameRecorder::create();
+    Scene* scene = Scene::create();
+    scene->addChild(recorder);
+    director()->runWithScene(scene);
+    EXPECT_EQ(backend.run(5, 0.5f), 5u);
+    EXPECT_EQ(recorder->times, std::vector<float>(5, 0.5f));
+    recorder->endOnFrame = 7;
+    EXPECT_EQ(backend.run(10), 2u);
+    AudioEngine::destroyInstance();
+}
