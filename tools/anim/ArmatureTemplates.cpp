@@ -62,7 +62,7 @@ void kitBones(ArmatureBuilder& b, const std::string& body, engine::Color3B colou
     b.tint("ring", pale(colour));
     for (int i = 0; i < kFragments; ++i) {
         std::string name = "frag" + std::to_string(i);
-        b.hiddenBone(name, kFragment, {{S, kit.unit()}, {R, i * 60.0f}});
+        b.hiddenBone(name, kFragment, {{S, 1.3f * kit.unit()}, {R, i * 60.0f}});
         b.tint(name, colour);
     }
     for (int i = 0; i < kSparks; ++i)
