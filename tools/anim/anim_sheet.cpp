@@ -3,6 +3,7 @@
 // pops burst), drawn from the parsed files with Cairo, as the engine would place the bones.
 //   anim_sheet <animation list> <generated Resources> <source Resources> <output png>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -324,6 +325,8 @@ int main(int argc, char** argv) {
     ok = cairo_surface_write_to_png(sheet, argv[4]) == CAIRO_STATUS_SUCCESS && ok;
     cairo_surface_destroy(sheet);
     std::printf("anim_sheet: %zu movements of %zu files in %s\n", cells.size(), files.size(), argv[4]);
+    // Hand back Cairo's and fontconfig's caches, so leak checkers see a clean exit.
     cairo_debug_reset_static_data();
+    FcFini();
     return ok ? 0 : 1;
 }
