@@ -181,3 +181,34 @@ TEST_F(MainSceneTest, EveryTableRowAndTheFixedFilesAreRegisteredMissingOnesOnlyL
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainSceneTest, TheMenuTellsAnalyticsAndTheHostWhenItShowsAndGoes) {
+    recordHostMethod(OpJni::kHostClass, "callStartRewardAwaken", "()V");
+    recordHostMethod(OpJni::kHostClass, "hideBanner", "()V");
+    recordHostMethod(OpJni::kHostClass, "hiddenIcon", "()V");
+    recordHostMethod(OpJni::kHostClass, "hasIcon", "()Z", false);
+    recordHostMethod(OpJni::kHostClass, "showIcon", "(FFFF)V");
+    startAtMainMenu();
+    std::vector<std::string> calls = analyticsCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "startLevel"), calls.end());
+    EXPECT_NE(analyticsLines().back().find(R"("03")"), std::string::npos);
+    EXPECT_EQ(UserData::sharedUserData()->currentLevel, 0);
+    std::vector<std::string> host = hostMethodsCalled();
+    EXPECT_NE(std::find(host.begin(), host.end(), "hideBanner"), host.end());
+    EXPECT_EQ(std::find(host.begin(), host.end(), "showIcon"), host.end());  // no icon offered
+    EXPECT_EQ(std::find(host.begin(), host.end(), "callStartRewardAwaken"), host.end());
+    stepSeconds(1.1f);
+    host = hostMethodsCalled();
+    EXPECT_EQ(std::count(host.begin(), host.end(), "callStartRewardAwaken"), 1);
+
+    tapWidget(mainScene()->getMainMenu()->getWidgetGroup(), "btn_play");
+    host = hostMethodsCalled();
+    EXPECT_EQ(host.back(), "hiddenIcon");
+    const std::string last = analyticsLines().back();
+    EXPECT_NE(last.find("finishLevel"), std::string::npos) << last;
+    EXPECT_NE(last.find(R"("03")"), std::string::npos) << last;
+}
+
+}  // namespace
