@@ -73,6 +73,14 @@ void BumperQiuStart::attachButton(const char* name, int tag) {
     widget->setTag(tag);
     widget->addTouchEventListener(
         [this](engine::Widget* sender, engine::TouchEventType type) { welcomeBtCallback(sender, type); });
+    // A box flips itself on release; a release the busy menu ignored must not leave it showing
+    // a switch that did not change.
+    if (auto* box = dynamic_cast<engine::CheckBox*>(widget)) {
+        box->addEventListenerCheckBox([this](engine::CheckBox*, engine::CheckBoxEventType) {
+            if (!lastReleaseTaken_)
+                showSwitches();
+        });
+    }
 }
 
 void BumperQiuStart::showSwitches() {
@@ -124,8 +132,11 @@ void BumperQiuStart::callStartRewardAwaken(float dt) {
 }
 
 void BumperQiuStart::welcomeBtCallback(engine::Widget* widget, engine::TouchEventType type) {
-    if (busy_)
+    if (busy_) {
+        if (type == engine::TouchEventType::Ended)
+            lastReleaseTaken_ = false;
         return;
+    }
     switch (type) {
         case engine::TouchEventType::Began:
             widget->runAction(engine::ScaleTo::create(kPressTime, kPressScale));
@@ -136,6 +147,7 @@ void BumperQiuStart::welcomeBtCallback(engine::Widget* widget, engine::TouchEven
         case engine::TouchEventType::Ended: {
             BGMControl::sharedSoundControl()->playEffect("btn");
             busy_ = true;
+            lastReleaseTaken_ = true;
             engine::RefPtr<engine::Widget> sender(widget);
             widget->runAction(engine::Sequence::create(
                 {engine::ScaleTo::create(kPressTime, 1.0f),

@@ -55,4 +55,5 @@ private:
     UiDelegate* delegate_ = nullptr;         // not owned
     engine::TouchGroup* widgets_ = nullptr;  // child
     bool busy_ = false;
+    bool lastReleaseTaken_ = false;  // whether the latest release started a button's action
 };

@@ -69,10 +69,16 @@ TEST_F(MainSceneTest, ASecondButtonDuringTheReleaseAnimationIsIgnored) {
     stepSeconds(0.3f);
     EXPECT_FALSE(menu->isBusy());
     EXPECT_EQ(UserData::sharedUserData()->GetIsSoundOn(), musicBefore);
+    // The ignored box still shows the switch as it is.
+    auto* musicBox =
+        dynamic_cast<engine::CheckBox*>(menu->getWidgetGroup()->getWidgetByName("CheckBox_music"));
+    ASSERT_NE(musicBox, nullptr);
+    EXPECT_EQ(musicBox->getSelectedState(), !musicBefore);
 
     // Alone, the switch turns the music off and shows its box selected.
     tapWidget(menu->getWidgetGroup(), "CheckBox_music");
     EXPECT_EQ(UserData::sharedUserData()->GetIsSoundOn(), !musicBefore);
+    EXPECT_EQ(musicBox->getSelectedState(), musicBefore);
 }
 
 TEST_F(MainSceneTest, TheSwitchesShowTheSavedSettings) {
