@@ -3,7 +3,6 @@
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Menu.h"
-#include "engine/ui/MenuItem.h"
 
 namespace engine {
 class Menu;

@@ -2,7 +2,6 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/ui/Menu.h"
-#include "engine/ui/MenuItem.h"
 
 namespace engine {
 class Layer;

@@ -4,10 +4,11 @@
 
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
+// Complete here: the menu holds its selected item by RefPtr, so every file that makes or
+// destroys a menu (or a subclass of it) needs the item's release().
+#include "engine/ui/MenuItem.h"
 
 namespace engine {
-
-class MenuItem;
 
 // A layer of menu items that takes touches as a swallowing handler (touch priority -128 unless
 // set). A finger that goes down on an enabled, visible item is claimed and highlights that item;
