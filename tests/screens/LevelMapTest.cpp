@@ -1,5 +1,6 @@
 // The level map: where its list rests, what each level button shows, and where a tap leads.
 #include "ScreensTestSupport.h"
+#include "engine/armature/Armature.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
@@ -219,6 +220,11 @@ TEST_F(LevelMapTest, ACoinRewardOfOneHundredIsCreditedOnceOnTheMap) {
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 300);
     auto* coins = dynamic_cast<engine::AtlasLabel*>(map->getTopBar()->getWidgetByName("AtlasLabel_coins"));
     EXPECT_EQ(coins->getStringValue(), "300");
+    // The coin shower rains over the map.
+    auto* shower = firstChildOfType<engine::Armature>(map);
+    ASSERT_NE(shower, nullptr);
+    EXPECT_EQ(shower->getName(), "vfx_coin");
+    EXPECT_NE(shower->getArmatureData(), nullptr);
     // The popup shows ":100" (the atlas draws ':' as a times sign).
     bool amountShown = false;
     for (engine::Node* child : reward->getChildren()) {
