@@ -21,9 +21,13 @@ TouchDispatcher::~TouchDispatcher() = default;
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
     if (!delegate || hasDelegate(delegate))
         return;
-    auto handler = std::make_unique<Handler>(Handler{delegate, priority, swallowsTouches, {}});
-    auto at = std::upper_bound(handlers_.begin(), handlers_.end(), priority,
-                               [](int p, const std::unique_ptr<Handler>& h) { return p < h->priority; });
+    insertHandler(std::make_unique<Handler>(Handler{delegate, priority, swallowsTouches, {}}));
+}
+
+void TouchDispatcher::insertHandler(std::unique_ptr<Handler> handler) {
+    // Before every handler of the same priority: the newest is asked first.
+    auto at = std::lower_bound(handlers_.begin(), handlers_.end(), handler->priority,
+                               [](const std::unique_ptr<Handler>& h, int p) { return h->priority < p; });
     handlers_.insert(at, std::move(handler));
 }
 
@@ -44,15 +48,16 @@ void TouchDispatcher::removeAllDelegates() {
 }
 
 void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
-    for (auto& handler : handlers_) {
-        if (handler->delegate == delegate && !handler->dead) {
-            handler->priority = priority;
-        }
-    }
-    std::stable_sort(handlers_.begin(), handlers_.end(),
-                     [](const std::unique_ptr<Handler>& a, const std::unique_ptr<Handler>& b) {
-                         return a->priority < b->priority;
-                     });
+    auto found = std::find_if(
+        handlers_.begin(), handlers_.end(),
+        [delegate](const std::unique_ptr<Handler>& h) { return h->delegate == delegate && !h->dead; });
+    if (found == handlers_.end())
+        return;
+    // Handlers are owned through unique_ptr, so a delivery's snapshot of raw pointers stays valid.
+    std::unique_ptr<Handler> handler = std::move(*found);
+    handlers_.erase(found);
+    handler->priority = priority;
+    insertHandler(std::move(handler));
 }
 
 bool TouchDispatcher::hasDelegate(const TouchDelegate* delegate) const {

@@ -12,7 +12,9 @@ namespace engine {
 class TouchDelegate;
 
 // Delivers touches to targeted handlers: on touch-down, handlers are asked in priority order
-// (lower first; equal priorities in order of registration); a handler that answers true claims
+// (lower first; among equal priorities the most recently registered first, so that what is put
+// on top later, a dialog over a screen or a child layer over its parent, is asked before what
+// lies under it); a handler that answers true claims
 // the touch, and if it swallows, later handlers are not asked. Moves, ends and cancellations go
 // to every claimer. Handlers may be added or removed while a touch is being delivered: a removed
 // handler receives nothing more, an added one takes part from the next touch event on.
@@ -43,6 +45,7 @@ private:
     struct Handler;
     enum class Phase { Moved, Ended, Cancelled };
 
+    void insertHandler(std::unique_ptr<Handler> handler);
     void deliver(int id, const Vec2& location, Phase phase);
     void compact();
 

@@ -65,7 +65,20 @@ TEST_F(TouchDispatcherTest, NonSwallowingClaimsShareTheTouchAndRefusersGetNothin
     dispatcher.touchBegan(3, Vec2(1, 1));
     dispatcher.touchCancelled(3, Vec2(1, 1));
     EXPECT_EQ(journal,
-              (std::vector<std::string>{"a:began", "b:began", "c:began", "a:cancelled", "c:cancelled"}));
+              (std::vector<std::string>{"b:began", "a:began", "c:began", "a:cancelled", "c:cancelled"}));
+}
+
+TEST_F(TouchDispatcherTest, AmongEqualPrioritiesTheNewestRegistrationIsAskedFirst) {
+    // A dialog registered over a screen at the same priority must take the touch first, also
+    // after the screen's handler had its priority changed.
+    add("screen", 0, true);
+    add("dialog", 0, true);
+    dispatcher.touchBegan(0, Vec2());
+    dispatcher.touchEnded(0, Vec2());
+    dispatcher.setPriority(0, recorders[0].get());  // re-registered: now the newest
+    dispatcher.tap(1, Vec2());
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"dialog:began", "dialog:ended", "screen:began", "screen:ended"}));
 }
 
 TEST_F(TouchDispatcherTest, AHandlerRemovedDuringATouchReceivesNothingMore) {

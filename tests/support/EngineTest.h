@@ -4,12 +4,16 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
 
 // Gives every test a fresh director and an empty autorelease pool, and steps frames.
 class EngineTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::Director::destroyInstance(); }
+    void TearDown() override {
+        engine::Director::destroyInstance();
+        engine::LabelTTF::closeFonts();  // opened fonts stay cached for the run otherwise (a leak to LSan)
+    }
 
     engine::Director* director() { return engine::Director::getInstance(); }
 

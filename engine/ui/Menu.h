@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+
+class MenuItem;
+
+// A layer of menu items that takes touches as a swallowing handler (touch priority -128 unless
+// set). A finger that goes down on an enabled, visible item is claimed and highlights that item;
+// moving highlights whichever item is under the finger (or none); lifting the finger on the
+// highlighted item activates it. The menu stands at (0, 0) unless placed elsewhere.
+//
+// Subclasses may override the four touch handlers (calling these) and shouldActivate to add
+// conditions, e.g. how far the finger may have travelled (Touch::getStartLocation).
+class Menu : public Layer {
+public:
+    ENGINE_CREATE_FUNC(Menu)
+    static Menu* createWithItems(const std::vector<MenuItem*>& items);
+    bool init() override;
+
+    static constexpr int kDefaultTouchPriority = -128;
+
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    enum class State { Waiting, TrackingTouch };
+    State getState() const { return state_; }
+    MenuItem* getSelectedItem() const { return selectedItem_.get(); }
+
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
+    void onExit() override;
+
+protected:
+    Menu() = default;
+    // The top-most enabled, visible item under the touch, or null.
+    MenuItem* itemForTouch(const Touch* touch) const;
+    // Asked when the finger is lifted on the highlighted item; true activates it.
+    virtual bool shouldActivate(const Touch* touch, MenuItem* item) {
+        (void)touch;
+        (void)item;
+        return true;
+    }
+    void select(MenuItem* item);
+
+private:
+    bool visibleOnStage() const;
+
+    bool enabled_ = true;
+    State state_ = State::Waiting;
+    int trackedTouch_ = -1;
+    RefPtr<MenuItem> selectedItem_;
+};
+
+}  // namespace engine

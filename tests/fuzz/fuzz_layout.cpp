@@ -1,0 +1,46 @@
+// libFuzzer entry point for the layout reader: layout files are data from outside the code and
+// must never crash the game, whatever their bytes. Each input is built into a widget tree, put on
+// the stage, touched, and its actions are played for a few frames.
+//   ./build-fuzz/tests/fuzz/fuzz_layout -max_total_time=60 -dict=tests/fuzz/layout.dict CORPUS_DIR
+// (seed the corpus with tests/ui/fixtures/dialog.json). Debian's RapidJSON 1.1.0 reports
+// "applying non-zero offset to null pointer" in internal/stack.h under clang's UBSan: a known,
+// harmless fault of that release (fixed upstream after it), not of our reader.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/ActionManagerEx.h"
+#include "engine/ui/GUIReader.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/Widget.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool quiet = (engine::setLogSink([](const std::string&) {}), true);
+    (void)quiet;
+    using namespace engine;
+    std::string json(reinterpret_cast<const char*>(data), size);
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    director->mainLoop(0);
+    TouchGroup* group = TouchGroup::create();
+    group->addWidget(GUIReader::getInstance()->widgetFromJsonString(json, "UI/Fuzz_UI.ExportJson"));
+    scene->addChild(group);
+    for (const char* name : {"Add", "Remove", "star", "on"})
+        ActionManagerEx::getInstance()->playActionByName("Fuzz_UI.ExportJson", name, [] {});
+    TouchDispatcher* touches = director->getTouchDispatcher();
+    touches->touchBegan(0, Vec2(360, 640));
+    touches->touchMoved(0, Vec2(300, 600));
+    touches->touchEnded(0, Vec2(300, 600));
+    for (int frame = 0; frame < 4; ++frame)
+        director->mainLoop(0.25f);
+    ActionManagerEx::destroyInstance();
+    Director::destroyInstance();
+    LabelTTF::closeFonts();
+    return 0;
+}
