@@ -12,7 +12,8 @@ class MenuItem;
 // A layer of menu items that takes touches as a swallowing handler (touch priority -128 unless
 // set). A finger that goes down on an enabled, visible item is claimed and highlights that item;
 // moving highlights whichever item is under the finger (or none); lifting the finger on the
-// highlighted item activates it. The menu stands at (0, 0) unless placed elsewhere.
+// highlighted item activates it. The menu stands at (0, 0) unless placed elsewhere. A menu in a
+// row of a TableView takes only touches inside the table's view.
 //
 // Subclasses may override the four touch handlers (calling these) and shouldActivate to add
 // conditions, e.g. how far the finger may have travelled (Touch::getStartLocation).

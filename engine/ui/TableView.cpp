@@ -218,6 +218,19 @@ void TableView::startSettling() {
     settleTime_ = 0;
 }
 
+bool TableView::isPointInView(const Vec2& worldPoint) const {
+    Vec2 local = convertToNodeSpace(worldPoint);
+    return Rect(0, 0, viewSize_.width, viewSize_.height).containsPoint(local);
+}
+
+TableView* TableView::enclosing(const Node* node) {
+    for (Node* above = node ? node->getParent() : nullptr; above; above = above->getParent()) {
+        if (auto* table = dynamic_cast<TableView*>(above))
+            return table;
+    }
+    return nullptr;
+}
+
 bool TableView::onTouchBegan(Touch* touch, Event* event) {
     (void)event;
     if (touchId_ != -1)
@@ -226,8 +239,7 @@ bool TableView::onTouchBegan(Touch* touch, Event* event) {
         if (!node->isVisible())
             return false;
     }
-    Vec2 local = convertToNodeSpace(touch->getLocation());
-    if (!Rect(0, 0, viewSize_.width, viewSize_.height).containsPoint(local))
+    if (!isPointInView(touch->getLocation()))
         return false;
     touchId_ = touch->getId();
     dragging_ = false;

@@ -66,6 +66,12 @@ public:
     // Gliding or settling after a drag.
     bool isMoving() const { return velocity_ != 0 || settling_; }
 
+    // Whether a world point lies inside the view (rows reaching past it are not clipped, so what
+    // they hold must not take touches out there).
+    bool isPointInView(const Vec2& worldPoint) const;
+    // The table view that holds the node somewhere above it, or null.
+    static TableView* enclosing(const Node* node);
+
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;

@@ -187,4 +187,13 @@ TEST_F(MenuTest, DraggingTheListAcrossALevelButtonDoesNotStartTheLevel) {
     table->setContentOffset(table->minContainerOffset());
     touches()->tap(1, button);
     EXPECT_EQ(activations, (std::vector<std::string>{"level 1"}));
+
+    // Half a row further, row 0's button straddles the view's top edge (y 1105): only its part
+    // inside the view takes taps, the part that sticks out over the screen above does not.
+    activations.clear();
+    table->setContentOffset(table->minContainerOffset() + Vec2(0, 77.5f));
+    touches()->tap(2, Vec2(360, 1105 + 10));
+    EXPECT_TRUE(activations.empty());
+    touches()->tap(3, Vec2(360, 1105 - 10));
+    EXPECT_EQ(activations, (std::vector<std::string>{"level 1"}));
 }
