@@ -203,7 +203,9 @@ int reportOffScreen(engine::Widget* widget, const engine::Size& visible, const e
         return 0;
     int count = 0;
     const engine::Size& size = widget->getContentSize();
-    if (widget != root && size.width > 0 && size.height > 0) {
+    // Full-screen panels are backdrops: the screen cuts them on purpose.
+    bool backdrop = size.width >= kDesignWidth && size.height >= kDesignHeight;
+    if (widget != root && !backdrop && size.width > 0 && size.height > 0) {
         engine::Rect r = worldRect(widget);
         float right = r.origin.x + r.size.width, top = r.origin.y + r.size.height;
         if (r.origin.x < -0.5f || r.origin.y < -0.5f || right > visible.width + 0.5f ||
