@@ -492,3 +492,21 @@ TEST_F(LayoutFilesTest, HudTopBarGeometryMatchesTheHudsRules) {
         EXPECT_GE(r.origin.y, 1280 - panel.height - 0.5f) << w->getName();
     });
 }
+
+// The dialogs scale a touched widget back to a fixed rest scale (0.75 for the revive's video
+// button, 1 for the others); a widget laid out at another scale would jump after its first touch.
+// The HUD's slots and the tutorial's skip picture go back to the scale they were laid out at.
+TEST_F(LayoutFilesTest, TouchedWidgetsRestAtTheScaleTheirDialogsRestoreThem) {
+    for (const Lookup& row : lookups()) {
+        if (!row.touch || row.file == kGame || row.file == kGuide || row.kind == "Slider")
+            continue;
+        SCOPED_TRACE(row.file + ": " + row.name);
+        Widget* root = GUIReader::getInstance()->widgetFromJsonFile(row.file);
+        ASSERT_NE(root, nullptr);
+        Widget* widget = root->findWidgetByName(row.name);
+        ASSERT_NE(widget, nullptr);
+        float rest = row.file == kRevive && row.name == "btn_free" ? 0.75f : 1.0f;
+        EXPECT_FLOAT_EQ(widget->getScaleX(), rest);
+        EXPECT_FLOAT_EQ(widget->getScaleY(), rest);
+    }
+}
