@@ -4,7 +4,7 @@
 //   layout_preview --layout UI/Victory_UI.ExportJson --size 768x1024 --out victory.png
 //                  [--action Add]... [--frames N] [--dim 200] [--no-background]
 //                  [--pin-top main_goal] [--set name=text]... [--hide name]... [--show name]...
-//                  [--disable name]...
+//                  [--disable name]... [--percent name=N]...
 //
 // The 720-unit-wide layout is centred in the visible width, as the screens do on wide screens.
 // --pin-top moves the children of the named widget by (visible height - 1280), the way the level
@@ -32,6 +32,8 @@
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
 
@@ -54,13 +56,14 @@ struct Options {
     std::vector<std::string> hide;
     std::vector<std::string> show;
     std::vector<std::string> disable;
+    std::vector<std::pair<std::string, int>> percents;
 };
 
 const char* kUsage =
     "usage: layout_preview --layout FILE [--size WxH] [--out FILE.png] [--action NAME]...\n"
     "                      [--frames N] [--dim OPACITY] [--no-background] [--pin-top WIDGET]\n"
     "                      [--set WIDGET=TEXT]... [--hide WIDGET]... [--show WIDGET]...\n"
-    "                      [--disable WIDGET]...\n";
+    "                      [--disable WIDGET]... [--percent WIDGET=N]...\n";
 
 bool parseArguments(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -101,6 +104,11 @@ bool parseArguments(int argc, char** argv, Options& options) {
             options.hide.push_back(v);
         } else if (arg == "--show") {
             options.show.push_back(v);
+        } else if (arg == "--percent") {
+            size_t eq = v.find('=');
+            if (eq == std::string::npos)
+                return false;
+            options.percents.emplace_back(v.substr(0, eq), std::atoi(v.c_str() + eq + 1));
         } else if (arg == "--disable") {
             options.disable.push_back(v);
         } else {
@@ -134,6 +142,15 @@ void applyEdits(engine::Widget* root, const Options& options, const engine::Size
             atlas->setStringValue(text);
         else if (widget)
             std::fprintf(stderr, "layout_preview: \"%s\" shows no text\n", name.c_str());
+    }
+    for (const auto& [name, percent] : options.percents) {
+        engine::Widget* widget = findOrComplain(root, name);
+        if (auto* bar = dynamic_cast<engine::LoadingBar*>(widget))
+            bar->setPercent(percent);
+        else if (auto* slider = dynamic_cast<engine::Slider*>(widget))
+            slider->setPercent(percent);
+        else if (widget)
+            std::fprintf(stderr, "layout_preview: \"%s\" has no percent\n", name.c_str());
     }
     for (const std::string& name : options.hide)
         if (engine::Widget* widget = findOrComplain(root, name))
