@@ -9,6 +9,7 @@
 
 #include "app/desktop/DesktopHost.h"
 #include "app/desktop/demo/DemoScene.h"
+#include "app/desktop/demo/MediaDemoScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/core/Log.h"
@@ -44,9 +45,10 @@ void setUpFiles(const engine::DesktopOptions& options) {
 // The real game: the desktop host plug-in and the application, whose start-up runs the first
 // scene. The window (or headless screen) size is the phone's screen.
 bool runFirstScene(const engine::DesktopOptions& options) {
-    if (options.demo) {
-        // The engine's demo: pictures, labels, actions and sound without the game.
-        engine::Scene* scene = demo::DemoScene::scene();
+    if (options.demo || options.mediaDemo) {
+        // The engine's demos: pictures, labels, actions and sound without the game, or its
+        // layouts and skeletal animations with the game's assets.
+        engine::Scene* scene = options.mediaDemo ? demo::MediaDemoScene::scene() : demo::DemoScene::scene();
         if (!scene) {
             engine::log("bubble: the demo scene cannot be built");
             return false;
@@ -103,7 +105,7 @@ int runWindow(const engine::DesktopOptions& options) {
             status = 1;
         } else {
             // Minimising stands for the phone's background: the frame loop rests and music pauses.
-            if (options.demo) {
+            if (options.demo || options.mediaDemo) {
                 engine::Director* director = engine::Director::getInstance();
                 backend.onEnteredBackground = [director] {
                     director->stopAnimation();

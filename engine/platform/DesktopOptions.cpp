@@ -43,7 +43,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 const char* DesktopOptions::usage() {
     return "usage: bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
-           "              [--demo]\n";
+           "              [--demo | --demo-media]\n";
 }
 
 bool DesktopOptions::parse(int argc, char** argv, DesktopOptions& out, std::string& error) {
@@ -68,6 +68,10 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         }
         if (name == "--demo") {
             options.demo = true;
+            continue;
+        }
+        if (name == "--demo-media") {
+            options.mediaDemo = true;
             continue;
         }
         if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&

@@ -7,7 +7,7 @@ namespace engine {
 
 // The desktop program's command line:
 //   bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N] [--headless --frames N]
-//          [--screenshot FILE.png [--frames N]] [--frames N] [--demo] [--help]
+//          [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media] [--help]
 struct DesktopOptions {
     int width = 540;
     int height = 960;
@@ -19,7 +19,8 @@ struct DesktopOptions {
     std::string screenshotPath;  // "" when no screenshot is asked for
     unsigned frames = 0;         // 0: until the window is closed (a screenshot takes 1)
     bool help = false;
-    bool demo = false;  // the engine's own demo scene instead of the game
+    bool demo = false;       // the engine's own demo scene instead of the game
+    bool mediaDemo = false;  // the engine's layouts and animations with the game's assets
 
     // Reads the arguments after the program name. False with `error` set on any bad argument;
     // the options are then not to be used.
