@@ -390,7 +390,8 @@ TEST_F(LayoutFilesTest, EveryPictureExistsAndAtlasesMatchTheirGlyphSize) {
 }
 
 // Everything drawn stays inside the 720-wide playfield, and the dialogs stay inside the lowest
-// screen's 1152 units whether they are shown as loaded or moved by their screen's rule.
+// screen's 1152 units whether they are shown at the origin or centred in the visible height
+// (64 units lower on that screen).
 TEST_F(LayoutFilesTest, EverythingFitsThePlayfieldAndTheLowestScreen) {
     for (const std::string& file : kFiles) {
         SCOPED_TRACE(file);
@@ -408,6 +409,7 @@ TEST_F(LayoutFilesTest, EverythingFitsThePlayfieldAndTheLowestScreen) {
             EXPECT_LE(r.origin.y + r.size.height, 1280.5f) << w->getName();
             if (file != kGame) {
                 EXPECT_LE(r.origin.y + r.size.height, kLowestVisibleHeight) << w->getName();
+                EXPECT_GE(r.origin.y, (1280 - kLowestVisibleHeight) / 2) << w->getName();
             }
         });
     }

@@ -4,9 +4,10 @@
 //   layout_preview --layout UI/Victory_UI.ExportJson --size 768x1024 --out victory.png
 //                  [--action Add]... [--frames N] [--dim 200] [--no-background]
 //                  [--pin-top main_goal] [--set name=text]... [--hide name]... [--show name]...
-//                  [--disable name]... [--percent name=N]...
+//                  [--disable name]... [--percent name=N]... [--centre]
 //
-// The 720-unit-wide layout is centred in the visible width, as the screens do on wide screens.
+// The 720-unit-wide layout is centred in the visible width, as the screens do on wide screens;
+// --centre centres it in the visible height too, as the dialogs do.
 // --pin-top moves the children of the named widget by (visible height - 1280), the way the level
 // screen keeps its top bar against the top of a screen shorter than the design.
 // Run without a display under SDL_VIDEODRIVER=offscreen (or dummy, or xvfb-run).
@@ -51,6 +52,7 @@ struct Options {
     unsigned frames = 0;  // 0: long enough for the actions, or one frame
     int dim = 0;
     bool background = true;
+    bool centre = false;  // also centre vertically, as the dialogs place their layouts
     std::string pinTop;
     std::vector<std::pair<std::string, std::string>> texts;
     std::vector<std::string> hide;
@@ -63,7 +65,7 @@ const char* kUsage =
     "usage: layout_preview --layout FILE [--size WxH] [--out FILE.png] [--action NAME]...\n"
     "                      [--frames N] [--dim OPACITY] [--no-background] [--pin-top WIDGET]\n"
     "                      [--set WIDGET=TEXT]... [--hide WIDGET]... [--show WIDGET]...\n"
-    "                      [--disable WIDGET]... [--percent WIDGET=N]...\n";
+    "                      [--disable WIDGET]... [--percent WIDGET=N]... [--centre]\n";
 
 bool parseArguments(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -77,6 +79,8 @@ bool parseArguments(int argc, char** argv, Options& options) {
         std::string v;
         if (arg == "--no-background") {
             options.background = false;
+        } else if (arg == "--centre") {
+            options.centre = true;
         } else if (!value(v)) {
             return false;
         } else if (arg == "--layout") {
@@ -186,7 +190,8 @@ engine::Widget* buildScene(const Options& options) {
         scene->addChild(engine::LayerColor::create(
             engine::Color4B(0, 0, 0, static_cast<uint8_t>(options.dim)), visible.width, visible.height));
     engine::TouchGroup* group = engine::TouchGroup::create();
-    group->setPosition(engine::Vec2((visible.width - kDesignWidth) / 2, 0));
+    float y = options.centre ? (visible.height - kDesignHeight) / 2 : 0;
+    group->setPosition(engine::Vec2((visible.width - kDesignWidth) / 2, y));
     scene->addChild(group, 10);
     engine::Widget* root = engine::GUIReader::getInstance()->widgetFromJsonFile(options.layout);
     if (!root)
