@@ -176,13 +176,15 @@ TEST_F(MainSceneTest, EveryTableRowAndTheFixedFilesAreRegisteredMissingOnesOnlyL
     EXPECT_EQ(files.back(), "vfx_effect/vfx_coin/vfx_coin.ExportJson");
     EXPECT_EQ(files[files.size() - 11], "vfx_effect/vfx_maoqiu_hong/vfx_maoqiu_hong.ExportJson");
     for (const BUBBLE_DATA& row : BumperQiuCSVData::SharedBubbleDate()->GetBubbleDate()) {
-        for (const std::string& file : TechnologyScene::armatureFilesOf(row.armFile, row.armFileNum))
+        for (const std::string& file : TechnologyScene::armatureFilesOf(row.armFile, row.armFileNum)) {
             EXPECT_NE(std::find(files.begin(), files.end(), file), files.end()) << file;
+        }
     }
     engine::ArmatureDataManager* armatures = engine::ArmatureDataManager::getInstance();
     for (const std::string& file : files) {
-        if (!armatures->isFileRegistered(file))
+        if (!armatures->isFileRegistered(file)) {
             EXPECT_TRUE(logged(file)) << file << " neither registered nor logged";
+        }
     }
 }
 
