@@ -43,17 +43,19 @@ void BM_FrameOfNodeTree(benchmark::State& state) {
             child->setContentSize(Size(65, 65));
             child->setPosition(static_cast<float>(k * 7), 0);
             parent->addChild(child, k % 2);
-            if (k % 2 == 0) child->scheduleUpdate();
-            child->runAction(RepeatForever::create(Sequence::create(
-                {MoveBy::create(0.5f, Vec2(5, 0)), FadeTo::create(0.25f, 128), MoveBy::create(0.5f, Vec2(-5, 0))})));
+            if (k % 2 == 0)
+                child->scheduleUpdate();
+            child->runAction(RepeatForever::create(
+                Sequence::create({MoveBy::create(0.5f, Vec2(5, 0)), FadeTo::create(0.25f, 128),
+                                  MoveBy::create(0.5f, Vec2(-5, 0))})));
         }
     }
     for (auto _ : state) {
         director->mainLoop(1.0f / 60);
     }
-    state.counters["ns_per_node_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * nodeCount,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_node_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * nodeCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     director->setRenderer(nullptr);
     Director::destroyInstance();
 }

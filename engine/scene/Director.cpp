@@ -29,7 +29,8 @@ void Director::destroyInstance() {
     // Objects left in the pool may still talk to the director's services while they go.
     AutoreleasePool::getInstance()->clear();
     Director* director = instance();
-    if (!director) return;
+    if (!director)
+        return;
     director->endRunningScene();
     AutoreleasePool::getInstance()->clear();
     delete director;

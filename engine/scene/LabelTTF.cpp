@@ -63,7 +63,8 @@ void LabelTTF::closeFonts() {
             TTF_CloseFont(entry.second);
     }
     fonts().clear();
-    while (TTF_WasInit()) TTF_Quit();  // balanced: every TTF_Init counts
+    while (TTF_WasInit())
+        TTF_Quit();  // balanced: every TTF_Init counts
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,

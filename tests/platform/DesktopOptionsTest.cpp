@@ -10,9 +10,10 @@ using engine::DesktopOptions;
 TEST(DesktopOptionsTest, ReadsEveryOption) {
     DesktopOptions options;
     std::string error;
-    ASSERT_TRUE(DesktopOptions::parse({"--size", "768x1024", "--save-dir", "/tmp/save", "--level", "12",
-                                       "--seed", "-7", "--headless", "--frames", "90", "--demo", "--screen", "gift"},
-                                      options, error))
+    ASSERT_TRUE(
+        DesktopOptions::parse({"--size", "768x1024", "--save-dir", "/tmp/save", "--level", "12", "--seed",
+                               "-7", "--headless", "--frames", "90", "--demo", "--screen", "gift"},
+                              options, error))
         << error;
     EXPECT_EQ(options.width, 768);
     EXPECT_EQ(options.height, 1024);

@@ -102,8 +102,8 @@ protected:
             std::string("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ") + GetParam().environment;
         if (GetParam().needsXvfb)
             command += " xvfb-run -a -s '-screen 0 1280x1024x24'";
-        command += std::string(" '") + BUBBLE_DESKTOP_PROGRAM + "' --demo --size " + std::to_string(width) + "x" +
-                   std::to_string(height) + " --save-dir '" + folder + "' --screenshot '" + png +
+        command += std::string(" '") + BUBBLE_DESKTOP_PROGRAM + "' --demo --size " + std::to_string(width) +
+                   "x" + std::to_string(height) + " --save-dir '" + folder + "' --screenshot '" + png +
                    "' --frames 30 >'" + folder + "log.txt' 2>&1";
         int status = std::system(command.c_str());
         if (status != 0 && GetParam().needsXvfb)
