@@ -75,14 +75,9 @@ bool BumperQiuGiftAward::init() {
 }
 
 bool BumperQiuGiftAward::loadLayout() {
-    engine::Widget* root = engine::GUIReader::getInstance()->widgetFromJsonFile(kLayoutFile);
-    if (!root)
-        return false;
-    widgets_ = engine::TouchGroup::create();
+    widgets_ = UIUtil::loadLayout(kLayoutFile, UIUtil::centredLayoutOffset());
     if (!widgets_)
         return false;
-    widgets_->addWidget(root);
-    widgets_->setPosition(UIUtil::centredLayoutOffset());
     widgets_->setTouchPriority(kTouchPriority);
     const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
     if (engine::Widget* panel = widgets_->getWidgetByName("play_panel")) {

@@ -52,14 +52,9 @@ bool BumperQiuStart::init() {
 }
 
 bool BumperQiuStart::loadLayout() {
-    engine::Widget* root = engine::GUIReader::getInstance()->widgetFromJsonFile(kLayoutFile);
-    if (!root)
-        return false;
-    widgets_ = engine::TouchGroup::create();
+    widgets_ = UIUtil::loadLayout(kLayoutFile, UIUtil::centredLayoutOffset());
     if (!widgets_)
         return false;
-    widgets_->addWidget(root);
-    widgets_->setPosition(UIUtil::centredLayoutOffset());
     addChild(widgets_);
     return true;
 }

@@ -105,14 +105,9 @@ void OperationLayer::createList() {
 }
 
 bool OperationLayer::createTopBar() {
-    engine::Widget* root = engine::GUIReader::getInstance()->widgetFromJsonFile(kLayoutFile);
-    if (!root)
-        return false;
-    topBar_ = engine::TouchGroup::create();
+    topBar_ = UIUtil::loadLayout(kLayoutFile, UIUtil::topLayoutOffset());
     if (!topBar_)
         return false;
-    topBar_->addWidget(root);
-    topBar_->setPosition(UIUtil::topLayoutOffset());
     addChild(topBar_, kTopBarZOrder);
     coinLabel_ = dynamic_cast<engine::AtlasLabel*>(topBar_->getWidgetByName("AtlasLabel_coins"));
     backButton_ = topBar_->getWidgetByName("btn_back");

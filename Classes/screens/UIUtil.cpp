@@ -2,7 +2,10 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/GUIReader.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 UIUtil* instance = nullptr;
@@ -32,6 +35,18 @@ engine::Vec2 UIUtil::centredLayoutOffset() {
 engine::Vec2 UIUtil::topLayoutOffset() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     return engine::Vec2((visible.width - kDesignWidth) / 2, visible.height - kDesignHeight);
+}
+
+engine::TouchGroup* UIUtil::loadLayout(const std::string& layoutFile, const engine::Vec2& offset) {
+    engine::Widget* root = engine::GUIReader::getInstance()->widgetFromJsonFile(layoutFile);
+    if (!root)
+        return nullptr;
+    engine::TouchGroup* group = engine::TouchGroup::create();
+    if (!group)
+        return nullptr;
+    group->addWidget(root);
+    group->setPosition(offset);
+    return group;
 }
 
 UIUtil::UIUtil() : visibleSize_(engine::Director::getInstance()->getVisibleSize()) {}

@@ -8,6 +8,7 @@
 namespace engine {
 class MenuItemSprite;
 class Sprite;
+class TouchGroup;
 }  // namespace engine
 
 // Makes picture menu items whose pressed look is the same picture shrunk inside the normal one.
@@ -30,6 +31,9 @@ public:
     static engine::Vec2 centredLayoutOffset();
     // The same horizontally, but kept against the top edge (top bars).
     static engine::Vec2 topLayoutOffset();
+    // A touch group holding the layout file's widget tree, placed at `offset` (one of the two
+    // above); null when the file yields no widget, which makes the screen's creation fail.
+    static engine::TouchGroup* loadLayout(const std::string& layoutFile, const engine::Vec2& offset);
 
     // The visible size when the utility was first used.
     const engine::Size& getVisibleSize() const { return visibleSize_; }

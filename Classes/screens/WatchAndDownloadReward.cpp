@@ -51,14 +51,9 @@ bool WatchAndDownloadReward::init() {
 }
 
 bool WatchAndDownloadReward::loadLayout() {
-    engine::Widget* root = engine::GUIReader::getInstance()->widgetFromJsonFile(kLayoutFile);
-    if (!root)
-        return false;
-    widgets_ = engine::TouchGroup::create();
+    widgets_ = UIUtil::loadLayout(kLayoutFile, UIUtil::centredLayoutOffset());
     if (!widgets_)
         return false;
-    widgets_->addWidget(root);
-    widgets_->setPosition(UIUtil::centredLayoutOffset());
     widgets_->setTouchPriority(kTouchPriority);
     addChild(widgets_, kLayoutZOrder);
     return true;
