@@ -110,13 +110,8 @@ void BumperQiuGiftAward::onEnter() {
 }
 
 void BumperQiuGiftAward::attachButton(const char* name, int tag) {
-    engine::Widget* widget = widgets_->getWidgetByName(name);
-    if (!widget) {
-        engine::log("BumperQiuGiftAward: %s has no \"%s\"", kLayoutFile, name);
-        return;
-    }
-    widget->setTag(tag);
-    widget->addTouchEventListener(
+    UIUtil::attachButton(
+        widgets_, kLayoutFile, name, tag,
         [this](engine::Widget* sender, engine::TouchEventType type) { btnCallback(sender, type); });
 }
 

@@ -60,14 +60,11 @@ bool BumperQiuStart::loadLayout() {
 }
 
 void BumperQiuStart::attachButton(const char* name, int tag) {
-    engine::Widget* widget = widgets_->getWidgetByName(name);
-    if (!widget) {
-        engine::log("BumperQiuStart: %s has no widget \"%s\"", kLayoutFile, name);
-        return;
-    }
-    widget->setTag(tag);
-    widget->addTouchEventListener(
+    engine::Widget* widget = UIUtil::attachButton(
+        widgets_, kLayoutFile, name, tag,
         [this](engine::Widget* sender, engine::TouchEventType type) { welcomeBtCallback(sender, type); });
+    if (!widget)
+        return;
     // A box flips itself on release; a release the busy menu ignored must not leave it showing
     // a switch that did not change.
     if (auto* box = dynamic_cast<engine::CheckBox*>(widget)) {

@@ -1,5 +1,6 @@
 #include "screens/UIUtil.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/GUIReader.h"
@@ -47,6 +48,18 @@ engine::TouchGroup* UIUtil::loadLayout(const std::string& layoutFile, const engi
     group->addWidget(root);
     group->setPosition(offset);
     return group;
+}
+
+engine::Widget* UIUtil::attachButton(engine::TouchGroup* group, const std::string& layoutFile,
+                                     const std::string& name, int tag, engine::TouchEventListener listener) {
+    engine::Widget* widget = group ? group->getWidgetByName(name) : nullptr;
+    if (!widget) {
+        engine::log("%s has no widget \"%s\"", layoutFile.c_str(), name.c_str());
+        return nullptr;
+    }
+    widget->setTag(tag);
+    widget->addTouchEventListener(std::move(listener));
+    return widget;
 }
 
 UIUtil::UIUtil() : visibleSize_(engine::Director::getInstance()->getVisibleSize()) {}

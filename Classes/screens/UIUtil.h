@@ -4,6 +4,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 class MenuItemSprite;
@@ -34,6 +35,11 @@ public:
     // A touch group holding the layout file's widget tree, placed at `offset` (one of the two
     // above); null when the file yields no widget, which makes the screen's creation fail.
     static engine::TouchGroup* loadLayout(const std::string& layoutFile, const engine::Vec2& offset);
+    // Gives the group's widget `name` a tag and a touch listener and returns it; null with a log
+    // line naming the layout file when the layout lacks it (the screen then works without it).
+    static engine::Widget* attachButton(engine::TouchGroup* group, const std::string& layoutFile,
+                                        const std::string& name, int tag,
+                                        engine::TouchEventListener listener);
 
     // The visible size when the utility was first used.
     const engine::Size& getVisibleSize() const { return visibleSize_; }

@@ -60,13 +60,8 @@ bool WatchAndDownloadReward::loadLayout() {
 }
 
 void WatchAndDownloadReward::attachButton(const char* name, int tag) {
-    engine::Widget* widget = widgets_->getWidgetByName(name);
-    if (!widget) {
-        engine::log("WatchAndDownloadReward: %s has no \"%s\"", kLayoutFile, name);
-        return;
-    }
-    widget->setTag(tag);
-    widget->addTouchEventListener(
+    UIUtil::attachButton(
+        widgets_, kLayoutFile, name, tag,
         [this](engine::Widget* sender, engine::TouchEventType type) { btnCallback(sender, type); });
 }
 
