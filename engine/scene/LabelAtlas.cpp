@@ -49,10 +49,10 @@ void LabelAtlas::draw(Renderer& renderer, const DrawState& state) {
     const float w = static_cast<float>(texture_->getPixelsWide());
     const float h = static_cast<float>(texture_->getPixelsHigh());
     const Color4B color(state.color, state.opacity);
-    std::vector<Vertex> vertices;
-    std::vector<int> indices;
-    vertices.reserve(text_.size() * 4);
-    indices.reserve(text_.size() * 6);
+    std::vector<Vertex>& vertices = vertices_;
+    std::vector<int>& indices = indices_;
+    vertices.clear();
+    indices.clear();
     for (size_t i = 0; i < text_.size(); ++i) {
         int glyph = static_cast<unsigned char>(text_[i]) - startChar_;
         if (glyph < 0 || glyph >= columns_ * rows_)

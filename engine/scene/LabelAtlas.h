@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 
@@ -37,6 +39,9 @@ private:
     int startChar_ = 0;
     int columns_ = 0;
     int rows_ = 0;
+    // Kept between frames so that drawing a label allocates nothing once it has been drawn.
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
 };
 
 }  // namespace engine
