@@ -116,9 +116,10 @@ void mainBackground(Painter& p, double w, double h) {
         cairo_new_path(cr);
     }
     bokeh(p, w, h * 0.8, 16, 8, 30, 0.22, 11);
-    // Big glossy bubbles floating around the edges, away from the centre column of buttons.
-    const double spots[7][3] = {{0.1, 0.12, 48},  {0.88, 0.2, 40}, {0.08, 0.5, 34}, {0.92, 0.55, 52},
-                                {0.14, 0.78, 42}, {0.86, 0.8, 36}, {0.5, 0.93, 30}};
+    // Big glossy bubbles floating around the edges, away from the title and the centre column
+    // of buttons.
+    const double spots[7][3] = {{0.1, 0.12, 48},  {0.88, 0.33, 40}, {0.08, 0.5, 34}, {0.92, 0.55, 52},
+                                {0.14, 0.78, 42}, {0.86, 0.8, 36},  {0.5, 0.93, 30}};
     for (int i = 0; i < 7; ++i) {
         double r = spots[i][2];
         cairo_save(cr);
