@@ -19,6 +19,7 @@
 #include "bottom/DownBumperQiuCSV.h"
 #include "bottom/UpBumperQiuCSV.h"
 #include "data/UiConfigRead.h"
+#include "screens/TechnologyScene.h"
 #include "tools/assetlib/AssetManifest.h"
 
 namespace {
@@ -27,21 +28,6 @@ using engine::Armature;
 using engine::MovementEventType;
 
 const std::string kSourceResources = std::string(BUBBLE_SOURCE_DIR) + "/Resources";
-
-// The files registered while the main scene loads, after the three tables' own files.
-const char* const kFixedFiles[] = {
-    "vfx_effect/vfx_maoqiu_hong/vfx_maoqiu_hong.ExportJson",
-    "vfx_effect/vfx_maoqiu_huang/vfx_maoqiu_huang.ExportJson",
-    "vfx_effect/vfx_maoqiu_lan/vfx_maoqiu_lan.ExportJson",
-    "vfx_effect/vfx_fireball/vfx_fireball.ExportJson",
-    "vfx_effect/vfx_zhadan/vfx_zhadan.ExportJson",
-    "vfx_effect/vfx_caiqiu/vfx_caiqiu.ExportJson",
-    "vfx_effect/vfx_tube/vfx_tube.ExportJson",
-    "vfx_effect/vfx_shandianEnd/vfx_shandianEnd.ExportJson",
-    "vfx_effect/vfx_glowEnd/vfx_glowEnd.ExportJson",
-    "vfx_effect/vfx_lightball/vfx_lightball.ExportJson",
-    "vfx_effect/vfx_coin/vfx_coin.ExportJson",
-};
 
 // Registered by the screens that use them: the HUD's stars, the win dialog, the gift box, the
 // tutorial.
@@ -63,18 +49,6 @@ bool tablesShipped() {
 
 // A table row's animation files: the pattern itself without a count, else the pattern with
 // 1 ... count for both of its numbers.
-void addRowFiles(std::vector<std::string>& files, const std::string& pattern, int count) {
-    if (count < 1) {
-        files.push_back(pattern);
-        return;
-    }
-    for (int n = 1; n <= count; ++n) {
-        char name[64];
-        std::snprintf(name, sizeof name, pattern.c_str(), n, n);
-        files.push_back(name);
-    }
-}
-
 struct Play {
     std::string armature;
     std::string movement;
@@ -96,20 +70,11 @@ protected:
         ArmatureTest::TearDown();
     }
 
-    // Every file the game registers, derived from the shipped tables as the loading phase does.
+    // Every file the game registers: what the loading phase registers from the shipped tables
+    // and its fixed list, then the files the UI configuration and the screens name.
     std::vector<std::string> registeredFiles() {
-        BumperQiuCSVData::SharedBubbleDate()->initData();
-        DownBumperQiuCSV::SharedDownDate()->initData();
-        UpBumperQiuCSV::SharedUpDate()->initData();
         UiConfigRead::getInstance()->InitUiConfig("UI/ui_cfg.json");
-        std::vector<std::string> files;
-        for (const BUBBLE_DATA& row : BumperQiuCSVData::SharedBubbleDate()->GetBubbleDate())
-            addRowFiles(files, row.armFile, row.armFileNum);
-        for (const Down_Ddata& row : DownBumperQiuCSV::SharedDownDate()->GetDownDate())
-            addRowFiles(files, row.armFile, row.armFileNum);
-        for (const Up_Ddata& row : UpBumperQiuCSV::SharedUpDate()->GetUpDate())
-            addRowFiles(files, row.armFile, row.armFileNum);
-        files.insert(files.end(), std::begin(kFixedFiles), std::end(kFixedFiles));
+        std::vector<std::string> files = TechnologyScene::armatureFilesToLoad();
         for (const GOALMAP& goal : UiConfigRead::getInstance()->goalmaps)
             files.push_back(goal.armpath);
         for (const COMBOARM& combo : UiConfigRead::getInstance()->ComboArm)
