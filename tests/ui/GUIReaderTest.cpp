@@ -18,14 +18,7 @@ class GUIReaderTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        for (const char* name : {"btn_normal", "btn_pressed", "btn_disabled"})
-            writePicture(std::string("pics/") + name + ".png", 100, 50);
-        writePicture("pics/box.png", 40, 40);
-        writePicture("pics/cross.png", 30, 30);
-        writePicture("pics/bar.png", 200, 20);
-        writePicture("pics/ball.png", 20, 20);
-        writePicture("pics/digits.png", 100, 20);
-        writePicture("pics/icon.png", 30, 30);
+        writeWidgetPictures();
     }
 
     Widget* load(const std::string& file) { return GUIReader::getInstance()->widgetFromJsonFile(file); }

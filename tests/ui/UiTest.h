@@ -40,6 +40,18 @@ protected:
     }
 
     // A plain picture of the given size at folder/relative.
+    // The pictures the widget fixtures name (tests/ui/fixtures and the layouts built in tests).
+    void writeWidgetPictures() {
+        for (const char* name : {"btn_normal", "btn_pressed", "btn_disabled"})
+            writePicture(std::string("pics/") + name + ".png", 100, 50);
+        writePicture("pics/box.png", 40, 40);
+        writePicture("pics/cross.png", 30, 30);
+        writePicture("pics/bar.png", 200, 20);
+        writePicture("pics/ball.png", 20, 20);
+        writePicture("pics/digits.png", 100, 20);
+        writePicture("pics/icon.png", 30, 30);
+    }
+
     void writePicture(const std::string& relative, int width, int height) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface, nullptr);
