@@ -208,8 +208,8 @@ KeyValueStore::Outcome KeyValueStore::connect(bool immutable) {
     close();
     hasTable_ = false;
     const std::string name = immutable ? immutableUri(path_) : path_;
-    const int flags = immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
-                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int flags =
+        immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
         return classify(db_ ? sqlite3_extended_errcode(db_) : code, db_ ? sqlite3_errmsg(db_) : "");
@@ -250,7 +250,8 @@ KeyValueStore::Outcome KeyValueStore::prepareForWriting() {
         code = execute(db_, "PRAGMA synchronous=FULL");
     }
     if (code == SQLITE_OK && !hasTable_) {
-        code = execute(db_, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT)");
+        code =
+            execute(db_, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT)");
     }
     if (code == SQLITE_OK) {
         hasTable_ = true;
@@ -507,4 +508,3 @@ bool KeyValueStore::flush() {
 }
 
 }  // namespace engine
-

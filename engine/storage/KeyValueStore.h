@@ -102,7 +102,7 @@ private:
     std::map<std::string, Entry> values_;
     std::map<std::string, bool> dirty_;  // key -> still present (false: deleted)
     std::string problem_;                // why the file cannot be used as it is, for the log line
-    int problemCode_ = 0;   // SQLite's extended result code for it
+    int problemCode_ = 0;                // SQLite's extended result code for it
     bool hasTable_ = false;              // the file already holds the table
     bool movedAside_ = false;            // a damaged file is moved aside at most once
 };
