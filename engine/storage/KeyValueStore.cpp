@@ -462,6 +462,34 @@ void KeyValueStore::removeKey(const std::string& key) {
     }
 }
 
+std::vector<std::pair<std::string, KeyValueStore::ValueType>> KeyValueStore::keysWithTypes() const {
+    std::vector<std::pair<std::string, ValueType>> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, entry] : values_) {  // a std::map: already in byte order
+        keys.emplace_back(key, entry.type);
+    }
+    return keys;
+}
+
+bool KeyValueStore::replaceAll(const std::function<void()>& fill) {
+    if (mode_ != Mode::ReadWrite) {
+        return false;
+    }
+    auto formerValues = values_;
+    auto formerDirty = dirty_;
+    for (const auto& [key, entry] : formerValues) {
+        dirty_[key] = false;
+    }
+    values_.clear();
+    fill();
+    if (flush()) {
+        return true;
+    }
+    values_ = std::move(formerValues);
+    dirty_ = std::move(formerDirty);
+    return false;
+}
+
 bool KeyValueStore::flush() {
     if (dirty_.empty()) {
         return true;
