@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/desktop/DesktopHost.h"
+#include "app/desktop/DesktopSaveTransfer.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
 #include "engine/audio/AudioEngine.h"
@@ -156,6 +157,11 @@ int main(int argc, char** argv) {
         std::fputs(engine::DesktopOptions::usage(), stdout);
         return 0;
     }
+    // Save transfers run before anything of the game or a window exists.
+    if (!options.exportSavePath.empty())
+        return DesktopSaveTransfer::exportSave(options.saveDir, options.exportSavePath);
+    if (!options.importSavePath.empty())
+        return DesktopSaveTransfer::importSave(options.saveDir, options.importSavePath);
     if (options.hasSeed)
         srand48(options.seed);
     setUpFiles(options);

@@ -38,12 +38,21 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+std::string& pathOption(DesktopOptions& options, const std::string& name) {
+    if (name == "--save-dir")
+        return options.saveDir;
+    if (name == "--export-save")
+        return options.exportSavePath;
+    return name == "--import-save" ? options.importSavePath : options.screenshotPath;
+}
+
 }  // namespace
 
 const char* DesktopOptions::usage() {
     return "usage: bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
-           "              [--demo | --demo-media] [--screen levelmap|gift]\n";
+           "              [--demo | --demo-media] [--screen levelmap|gift]\n"
+           "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n";
 }
 
 bool DesktopOptions::parse(int argc, char** argv, DesktopOptions& out, std::string& error) {
@@ -75,7 +84,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             continue;
         }
         if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
-            name != "--frames" && name != "--screenshot" && name != "--screen") {
+            name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
+            name != "--import-save") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -90,12 +100,13 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 error = "--size wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
                 return false;
             }
-        } else if (name == "--save-dir" || name == "--screenshot") {
+        } else if (name == "--save-dir" || name == "--screenshot" || name == "--export-save" ||
+                   name == "--import-save") {
             if (value.empty()) {
                 error = name + " needs a non-empty path";
                 return false;
             }
-            (name == "--save-dir" ? options.saveDir : options.screenshotPath) = value;
+            pathOption(options, name) = value;
         } else if (name == "--screen") {
             if (value != "levelmap" && value != "gift") {
                 error = "--screen wants levelmap or gift, not \"" + value + "\"";
@@ -123,6 +134,10 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             options.frames = static_cast<unsigned>(number);
             framesGiven = true;
         }
+    }
+    if (!options.exportSavePath.empty() && !options.importSavePath.empty()) {
+        error = "--export-save and --import-save cannot be used together";
+        return false;
     }
     if (options.headless && !options.screenshotPath.empty()) {
         error = "--headless draws nothing, so it cannot take a --screenshot";

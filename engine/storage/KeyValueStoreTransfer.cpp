@@ -301,6 +301,20 @@ KeyValueStoreTransfer::Result KeyValueStoreTransfer::exportToFile(const KeyValue
     return Result::Done;
 }
 
+KeyValueStoreTransfer::Result KeyValueStoreTransfer::checkFile(const std::string& file, std::string& error) {
+    std::string json;
+    std::vector<Imported> values;
+    if (!readWholeFile(file, json)) {
+        error = "cannot read " + file + ": " + std::strerror(errno);
+        return Result::InvalidFile;
+    }
+    if (!readAll(json, values, error)) {
+        error = file + ": " + error;
+        return Result::InvalidFile;
+    }
+    return Result::Done;
+}
+
 KeyValueStoreTransfer::Result KeyValueStoreTransfer::importFromFile(KeyValueStore& store,
                                                                     const std::string& file,
                                                                     std::string& error) {

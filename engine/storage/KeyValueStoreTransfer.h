@@ -35,6 +35,8 @@ public:
     // earlier backup is never left half overwritten.
     static Result exportToFile(const KeyValueStore& store, const std::string& file, std::string& error);
     static Result importFromFile(KeyValueStore& store, const std::string& file, std::string& error);
+    // Done when `file` could be imported; the check of importFromFile without a store.
+    static Result checkFile(const std::string& file, std::string& error);
 };
 
 }  // namespace engine

@@ -42,6 +42,21 @@ TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
     EXPECT_EQ(options.frames, 1u);  // a screenshot needs a drawn frame
 }
 
+TEST(DesktopOptionsTest, SaveExportAndImportTakeAFile) {
+    DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(
+        DesktopOptions::parse({"--save-dir", "/tmp/save", "--export-save", "backup.json"}, options, error))
+        << error;
+    EXPECT_EQ(options.exportSavePath, "backup.json");
+    EXPECT_EQ(options.importSavePath, "");
+    EXPECT_EQ(options.saveDir, "/tmp/save");
+
+    ASSERT_TRUE(DesktopOptions::parse({"--import-save", "backup.json"}, options, error)) << error;
+    EXPECT_EQ(options.importSavePath, "backup.json");
+    EXPECT_EQ(options.exportSavePath, "");
+}
+
 TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
     const std::vector<std::vector<std::string>> kBad = {
         {"--size"},
@@ -62,6 +77,9 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--fullscreen"},
         {"--screen", "shop"},
         {"--screen"},
+        {"--export-save"},
+        {"--import-save", ""},
+        {"--export-save", "a.json", "--import-save", "b.json"},
         {"540x960"},
     };
     for (const auto& args : kBad) {
