@@ -19,7 +19,8 @@ namespace engine {
 // aside ("<file>.corrupt-<millis>") and the store starts empty. A file that is healthy but cannot
 // be written (read-only file or folder) is read and never written. A file that cannot be opened
 // or read at all (permissions, I/O errors, locked) is left exactly where it is and the store runs
-// on memory only. Each of these says so in one log line.
+// on memory only, as does a damaged file that cannot be moved aside. Each of these says so in one
+// log line.
 class KeyValueStore {
 public:
     // The value types a key can hold; a getter of another type converts where it can.
@@ -58,9 +59,8 @@ public:
     void removeKey(const std::string& key);
 
     // Writes all changes since the last flush in one transaction. Returns false (and keeps the
-    // changes pending) when the write fails.
-    // Outside ReadWrite mode nothing is written and the result is false; the reason was logged
-    // once when the store opened.
+    // changes pending) when the write fails. Outside ReadWrite mode nothing is written and the
+    // result is false; the reason was logged once when the store opened.
     bool flush();
 
     // Every key with its type, in byte order of the keys.
