@@ -97,8 +97,15 @@ struct Imported {
     std::string text;
 };
 
-// The value as compact JSON, cut short where it would swamp the message.
+// A scalar as compact JSON, cut short where it would swamp the message; a container by its kind
+// only (describing its contents would recurse as deep as a hostile file nests).
 std::string describe(const rapidjson::Value& value) {
+    if (value.IsArray()) {
+        return "an array";
+    }
+    if (value.IsObject()) {
+        return "an object";
+    }
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     value.Accept(writer);
@@ -132,7 +139,8 @@ constexpr double kFloatOverflow = 0x1.ffffffp+127;
 bool readForm(const std::string& key, const rapidjson::Value& form, Imported& out, std::string& error) {
     const std::string where = quoted(key) + ": ";
     if (!form.IsObject() || form.MemberCount() != 1) {
-        error = where + "wants one value form such as {\"int\": 4}, found " + describe(form);
+        error = where + "wants one value form such as {\"int\": 4}, found " +
+                (form.IsObject() ? std::to_string(form.MemberCount()) + " members" : describe(form));
         return false;
     }
     const auto& member = *form.MemberBegin();
@@ -182,7 +190,9 @@ bool readForm(const std::string& key, const rapidjson::Value& form, Imported& ou
 // Every member of the top-level object, checked; nothing is set until all of them pass.
 bool readAll(const std::string& json, std::vector<Imported>& out, std::string& error) {
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseFullPrecisionFlag>(json.data(), json.size());
+    // Iterative: a file nested a million deep must not exhaust the stack.
+    document.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag>(json.data(),
+                                                                                        json.size());
     if (document.HasParseError()) {
         error = "not valid JSON at byte " + std::to_string(document.GetErrorOffset()) + ": " +
                 rapidjson::GetParseError_En(document.GetParseError());

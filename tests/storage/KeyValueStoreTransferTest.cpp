@@ -214,6 +214,7 @@ const BadFile kBadFiles[] = {
     // Good values before the bad one must not be applied either.
     {"BadValueLast", R"({"UNLOCK_LEVEL": {"int": 1}, "USER_GOLD": {"string": "MQ=="}, "Z": {"int": []}})",
      "\"Z\": \"int\" wants a whole number"},
+    {"FormIsAnArray", R"({"UNLOCK_LEVEL": [{"int": 4}]})", "found an array"},
 };
 
 class KeyValueStoreImportRefusalTest : public KeyValueStoreTransferTest,
@@ -246,6 +247,18 @@ TEST_P(KeyValueStoreImportRefusalTest, NamesTheProblemAndLeavesTheSaveAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Files, KeyValueStoreImportRefusalTest, ::testing::ValuesIn(kBadFiles),
                          [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+TEST_F(KeyValueStoreTransferTest, DeeplyNestedFileIsRefusedNotACrash) {
+    const int depth = 1000000;
+    const std::string nested = std::string(depth, '[') + std::string(depth, ']');
+    auto store = open("store.sqlite");
+    std::string error;
+    EXPECT_EQ(KeyValueStoreTransfer::importJson(*store, nested, error), Result::InvalidFile);
+    EXPECT_NE(error.find("holds an array"), std::string::npos) << error;
+    EXPECT_EQ(KeyValueStoreTransfer::importJson(*store, "{\"A\": {\"int\": " + nested + "}}", error),
+              Result::InvalidFile);
+    EXPECT_NE(error.find("found an array"), std::string::npos) << error;
+}
 
 // A save that another process holds locked cannot take the import: it fails as a whole.
 TEST_F(KeyValueStoreTransferTest, ImportThatCannotBeSavedChangesNothing) {
