@@ -217,6 +217,20 @@ TEST_P(MisuseTest, IsRejectedWithOneLogLineAndLeavesTheTreeAsItWas) {
 INSTANTIATE_TEST_SUITE_P(EngineEdges, MisuseTest, ::testing::ValuesIn(misuseCases()),
                          [](const ::testing::TestParamInfo<MisuseCase>& info) { return info.param.name; });
 
+// The default build defines NDEBUG; a Debug build must stop at the first misuse.
+TEST(MisuseCheckTest, AFailedCheckStopsOnlyABuildWithAssertions) {
+    std::vector<std::string> lines;
+    setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+#ifndef NDEBUG
+    EXPECT_DEATH(reportMisuse("probe"), "misuse: probe");
+#else
+    const bool holds = false;
+    EXPECT_FALSE(ENGINE_CHECK(holds, "probe"));
+    EXPECT_EQ(lines, std::vector<std::string>{"misuse: probe"});
+#endif
+    setLogSink(nullptr);
+}
+
 TEST(MisuseToleranceTest, NestsAndEndsWithItsScope) {
     EXPECT_FALSE(isMisuseTolerated());
     {
