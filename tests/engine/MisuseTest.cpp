@@ -103,6 +103,22 @@ const std::vector<MisuseCase>& misuseCases() {
         {"RunningAnActionThatIsAlreadyRunning", [](Stage& s) { s.b->runAction(s.moving); },
          "already running"},
         {"RunningAnActionTwiceOnItsTarget", [](Stage& s) { s.a->runAction(s.moving); }, "already running"},
+        {"SequencingANullPart",
+         [](Stage&) {
+             EXPECT_NE(Sequence::create({DelayTime::create(1), nullptr}), nullptr);
+         },
+         "Sequence::create: null action"},
+        {"SpawningANullPart",
+         [](Stage&) {
+             EXPECT_NE(Spawn::create({nullptr, DelayTime::create(1)}), nullptr);
+         },
+         "Spawn::create: null action"},
+        {"RepeatingANullAction", [](Stage&) { EXPECT_EQ(Repeat::create(nullptr, 3), nullptr); },
+         "null action"},
+        {"RepeatingANullActionForever", [](Stage&) { EXPECT_EQ(RepeatForever::create(nullptr), nullptr); },
+         "null action"},
+        {"EasingANullAction", [](Stage&) { EXPECT_EQ(EaseSineOut::create(nullptr), nullptr); },
+         "null action"},
         {"AddingAnActionWithoutTarget",
          [](Stage&) {
              Director::getInstance()->getActionManager()->addAction(MoveBy::create(1, Vec2()), nullptr,
