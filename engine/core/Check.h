@@ -4,7 +4,8 @@ namespace engine {
 
 // Misuse checks for the engine's API edges (a child that already has a parent, a null action, a
 // timer without a target, ...). A failed check rejects the call: the caller returns without
-// touching any state, so the tree stays as it was.
+// touching any state, so the tree stays as it was (a sequence or spawn given a null part drops
+// only that part).
 //
 // What a failed check does:
 //   - it always writes one line "misuse: <message>" through engine::log, so a test that captures
