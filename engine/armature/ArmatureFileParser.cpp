@@ -273,7 +273,7 @@ bool readArmature(JsonFieldReader& reader, const Value& value, ArmatureFileData&
 
 bool parseFile(const std::string& text, ArmatureFileData& out, std::string& error) {
     rapidjson::Document document;
-    if (!JsonFieldReader::parse(text, document, error))
+    if (!JsonFieldReader::parse(text, document, &error))
         return false;
     JsonFieldReader reader(BadField::Reject);
     JsonFields f(reader, document);

@@ -11,18 +11,17 @@ namespace engine {
 
 JsonFieldReader::JsonFieldReader(BadField rule, std::string file) : rule_(rule), file_(std::move(file)) {}
 
-bool JsonFieldReader::parse(const std::string& text, rapidjson::Document& document, std::string& error) {
+bool JsonFieldReader::parse(const std::string& text, rapidjson::Document& document, std::string* error) {
     document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (!document.HasParseError()) {
-        error.clear();
+    if (!document.HasParseError())
         return true;
-    }
-    error = "not valid JSON at offset " + std::to_string(document.GetErrorOffset()) + ": " +
-            rapidjson::GetParseError_En(document.GetParseError());
+    if (error)
+        *error = "not valid JSON at offset " + std::to_string(document.GetErrorOffset()) + ": " +
+                 rapidjson::GetParseError_En(document.GetParseError());
     return false;
 }
 
-bool JsonFieldReader::parseFile(const std::string& path, rapidjson::Document& document, std::string& error) {
+bool JsonFieldReader::parseFile(const std::string& path, rapidjson::Document& document, std::string* error) {
     std::string text;
     FileUtils::getInstance()->getFileData(path, "r", text);
     return parse(text, document, error);

@@ -30,11 +30,12 @@ public:
 
     // Parses a whole text into `document`. The iterative parser accepts exactly what the default
     // one does but needs no stack depth, so a deeply nested file cannot overflow the stack. On a
-    // syntax error `error` says where and what ("not valid JSON at offset 3: ...").
-    static bool parse(const std::string& text, rapidjson::Document& document, std::string& error);
+    // syntax error `error`, when given, says where and what ("not valid JSON at offset 3: ...").
+    static bool parse(const std::string& text, rapidjson::Document& document, std::string* error = nullptr);
     // Reads the file through FileUtils (mode "r") and parses it; a missing file parses as an empty
     // text, which is not valid JSON.
-    static bool parseFile(const std::string& path, rapidjson::Document& document, std::string& error);
+    static bool parseFile(const std::string& path, rapidjson::Document& document,
+                          std::string* error = nullptr);
 
     BadField rule() const { return rule_; }
     const std::string& file() const { return file_; }

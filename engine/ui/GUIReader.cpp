@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
@@ -327,7 +328,7 @@ std::shared_ptr<GUIReader::ParsedLayout> GUIReader::parse(const std::string& jso
     auto parsed = std::make_shared<ParsedLayout>();
     JsonFieldReader reader(BadField::KeepDefault, layoutLabel(file));
     std::string error;
-    if (!JsonFieldReader::parse(json, parsed->document, error)) {
+    if (!JsonFieldReader::parse(json, parsed->document, &error)) {
         reader.fault("", error);
         return nullptr;
     }
