@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 

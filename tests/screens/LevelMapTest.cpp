@@ -8,6 +8,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
+#include "host/CoinsReward.h"
 #include "screens/BumperQiuActing.h"
 #include "screens/BumperQiuGiftAward.h"
 #include "screens/BumperQiuGoldsLayer.h"
