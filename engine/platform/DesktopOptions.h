@@ -7,7 +7,8 @@ namespace engine {
 
 // The desktop program's command line:
 //   bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N] [--headless --frames N]
-//          [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media] [--screen NAME] [--help]
+//          [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media]
+//          [--screen NAME [--map-offset N]] [--help]
 struct DesktopOptions {
     int width = 540;
     int height = 960;
@@ -23,6 +24,9 @@ struct DesktopOptions {
     bool mediaDemo = false;  // the engine's layouts and animations with the game's assets
     // A developer's shortcut past the main menu: "levelmap" or "gift" ("" starts as a player does).
     std::string screen;
+    // With --screen: scrolls the level map's list this many design units up (negative: down)
+    // from where the map rests it, to look at rows at the list's edges.
+    int mapOffset = 0;
 
     // Reads the arguments after the program name. False with `error` set on any bad argument;
     // the options are then not to be used.
