@@ -43,13 +43,12 @@ public:
 
     SDL_Renderer* sdlRenderer() const { return sdl_; }
 
-private:
-    using UploadSet = std::unordered_set<Texture2D*>;
-
 protected:
     void clipChanged() override;
 
 private:
+    using UploadSet = std::unordered_set<Texture2D*>;
+
     SDL_Texture* upload(Texture2D* texture);
     void flush();
     SDL_FPoint toPixel(const Vec2& design) const;
