@@ -479,6 +479,10 @@ void Node::visitSubtree(Renderer& renderer, const DrawState& state) {
 // --- clipping ---
 
 void Node::setClipRect(const Rect& rect) {
+    // NaN fails both comparisons.
+    if (!ENGINE_CHECK(rect.size.width >= 0 && rect.size.height >= 0,
+                      "Node::setClipRect: a clip needs a size of zero or more (and numbers)"))
+        return;
     clipRect_ = rect;
     clipping_ = true;
 }

@@ -177,7 +177,7 @@ public:
     // Draws this node and its subtree only inside `rect`, a rectangle of this node's own space
     // (nested clips intersect). On screen a clip is axis-aligned: under rotation it is the
     // bounding box of the turned rectangle, so a turned clip node shows a little more than its
-    // rectangle.
+    // rectangle. A negative or undefined size is rejected (misuse) and leaves the clip as it was.
     void setClipRect(const Rect& rect);
     void removeClipRect() { clipping_ = false; }
     bool hasClipRect() const { return clipping_; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
+
 namespace engine {
 
 void Renderer::drawQuad(Texture2D* texture, const AffineTransform& transform, const Rect& rect,
@@ -25,8 +27,8 @@ void Renderer::pushClip(const Rect& worldRect) {
 }
 
 void Renderer::popClip() {
-    if (clips_.empty())
-        return;  // unbalanced: nothing to undo
+    if (!ENGINE_CHECK(!clips_.empty(), "Renderer::popClip: no clip was pushed"))
+        return;
     clips_.pop_back();
     clipChanged();
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
+#include "engine/core/Check.h"
+#include "engine/core/Log.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Renderer.h"
 #include "engine/ui/Panel.h"
@@ -131,4 +136,23 @@ TEST_F(NodeClipTest, PointsOutsideAnyClippingAncestorAreOutside) {
         EXPECT_EQ(widget->isPointInsideClips(c.point), c.inside) << c.what;
         EXPECT_EQ(widget->hitTest(c.point), c.inside) << c.what << " (widget)";
     }
+}
+
+TEST_F(NodeClipTest, AClipWithoutASizeAndAnUnbalancedPopAreRejected) {
+    std::vector<std::string> lines;
+    setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    Node* node = clipNode(Vec2(0, 0), Rect(0, 0, 100, 100));
+    scene->addChild(node);
+    {
+        MisuseTolerance tolerated;
+        node->setClipRect(Rect(0, 0, -5, 100));
+        node->setClipRect(Rect(0, 0, std::numeric_limits<float>::quiet_NaN(), 100));
+        renderer.popClip();
+    }
+    setLogSink(nullptr);
+    EXPECT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.rfind("misuse: ", 0), 0u) << line;
+    EXPECT_EQ(node->getClipRect(), Rect(0, 0, 100, 100)) << "the clip stays as it was";
+    EXPECT_FALSE(renderer.hasClip());
 }
