@@ -63,7 +63,7 @@ bool runFirstScene(const engine::DesktopOptions& options) {
     if (!DesktopHost::startApplication(host))
         return false;
     if (!options.screen.empty())
-        DeveloperScreens::open(options.screen);
+        DeveloperScreens::open(options.screen, static_cast<float>(options.mapOffset));
     return true;
 }
 

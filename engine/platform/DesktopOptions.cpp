@@ -12,6 +12,8 @@ namespace {
 // Larger windows than this are typing mistakes, and would ask the renderer for absurd textures.
 constexpr long kMaxWindowSide = 16384;
 constexpr long kMaxFrames = 100000000;
+// Far past either end of the longest list.
+constexpr long kMaxMapOffset = 1000000;
 
 // Whole decimal number in [min, max], nothing else.
 bool parseInteger(const std::string& text, long min, long max, long& out) {
@@ -51,7 +53,7 @@ std::string& pathOption(DesktopOptions& options, const std::string& name) {
 const char* DesktopOptions::usage() {
     return "usage: bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
-           "              [--demo | --demo-media] [--screen levelmap|gift]\n"
+           "              [--demo | --demo-media] [--screen levelmap|gift [--map-offset N]]\n"
            "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n";
 }
 
@@ -85,7 +87,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         }
         if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
             name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
-            name != "--import-save") {
+            name != "--import-save" && name != "--map-offset") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -113,6 +115,12 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 return false;
             }
             options.screen = value;
+        } else if (name == "--map-offset") {
+            if (!parseInteger(value, -kMaxMapOffset, kMaxMapOffset, number)) {
+                error = "--map-offset wants a whole number of design units, not \"" + value + "\"";
+                return false;
+            }
+            options.mapOffset = static_cast<int>(number);
         } else if (name == "--level") {
             if (!parseInteger(value, 1, INT_MAX, number)) {
                 error = "--level wants a level number from 1, not \"" + value + "\"";
@@ -145,6 +153,10 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
     }
     if (options.headless && !framesGiven) {
         error = "--headless needs --frames N";
+        return false;
+    }
+    if (options.mapOffset != 0 && options.screen.empty()) {
+        error = "--map-offset moves the level map's list: it needs --screen levelmap or gift";
         return false;
     }
     if (!options.screenshotPath.empty() && options.frames == 0)

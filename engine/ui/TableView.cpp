@@ -49,6 +49,8 @@ TableView::~TableView() = default;
 void TableView::setViewSize(const Size& size) {
     viewSize_ = size;
     setContentSize(size);
+    // Rows end at the edges of the view, also while they scroll past them.
+    setClipRect(Rect(0, 0, size.width, size.height));
     container_->setContentSize(Size(size.width, contentHeight()));
     refreshVisibleCells();
 }
@@ -223,14 +225,6 @@ bool TableView::isPointInView(const Vec2& worldPoint) const {
     return Rect(0, 0, viewSize_.width, viewSize_.height).containsPoint(local);
 }
 
-TableView* TableView::enclosing(const Node* node) {
-    for (Node* above = node ? node->getParent() : nullptr; above; above = above->getParent()) {
-        if (auto* table = dynamic_cast<TableView*>(above))
-            return table;
-    }
-    return nullptr;
-}
-
 bool TableView::onTouchBegan(Touch* touch, Event* event) {
     (void)event;
     if (touchId_ != -1)
@@ -239,7 +233,7 @@ bool TableView::onTouchBegan(Touch* touch, Event* event) {
         if (!node->isVisible())
             return false;
     }
-    if (!isPointInView(touch->getLocation()))
+    if (!isPointInView(touch->getLocation()) || !isPointInsideClips(touch->getLocation()))
         return false;
     touchId_ = touch->getId();
     dragging_ = false;

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Renderer.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 #include "engine/ui/TableViewDataSource.h"
@@ -20,6 +22,7 @@ constexpr float kViewBottom = 640 - 465;
 struct Rows : TableViewDataSource, TableViewDelegate {
     unsigned count = 30;
     bool reuse = false;
+    bool painted = false;  // each row holds a picture of its size
     std::vector<unsigned> asked;
     std::set<TableViewCell*> made;
     std::vector<unsigned> touched;
@@ -35,6 +38,8 @@ struct Rows : TableViewDataSource, TableViewDelegate {
         }
         cell->setContentSize(Size(720, kRow));
         cell->setAnchorPoint(Vec2(0.5f, 0.5f));  // as the level map does; the table places by the corner
+        if (painted && cell->getChildrenCount() == 0)
+            cell->addChild(LayerColor::create(Color4B(255, 255, 255, 255), 720, kRow));
         return cell;
     }
     void tableCellTouched(TableView*, TableViewCell* cell) override { touched.push_back(cell->getIdx()); }
@@ -207,4 +212,27 @@ TEST_F(TableViewTest, ATapTouchesItsRowAndADragDoesNot) {
     drag(100, 20);
     EXPECT_EQ(rows.touched, (std::vector<unsigned>{0, 5}));
     (void)table;
+}
+
+TEST_F(TableViewTest, RowsAreDrawnOnlyInsideTheViewAlsoAfterItIsResized) {
+    rows.painted = true;
+    TableView* table = makeTable();
+    table->setContentOffset(table->getContentOffset() + Vec2(0, kRow / 2));  // rows past both edges
+    NullRenderer renderer;
+    renderer.setRecording(true);
+    director()->setRenderer(&renderer);
+    for (float height : {kViewHeight, 400.0f}) {
+        table->setViewSize(Size(720, height));
+        step(1);
+        const Rect view(0, kViewBottom, 720, height);
+        ASSERT_FALSE(renderer.recordedDraws().empty());
+        bool pastAnEdge = false;
+        for (const auto& draw : renderer.recordedDraws()) {
+            ASSERT_TRUE(draw.clipped);
+            EXPECT_EQ(draw.clip, view) << "view height " << height;
+            pastAnEdge = pastAnEdge || draw.bounds.getMaxY() > view.getMaxY();
+        }
+        EXPECT_TRUE(pastAnEdge) << "view height " << height;
+    }
+    director()->setRenderer(nullptr);
 }
