@@ -148,6 +148,13 @@ void TableView::refreshVisibleCells() {
                                                (starts_.begin() + 1));
         unsigned end =
             static_cast<unsigned>(std::lower_bound(starts_.begin(), starts_.end() - 1, hi) - starts_.begin());
+        // One more row on each side: a row's pictures may reach past its slot (the level map's
+        // buttons hang below theirs), and the view clips whatever lies outside it, so a row must
+        // not vanish while part of it still shows.
+        if (first > 0)
+            --first;
+        if (end < count)
+            ++end;
         std::vector<TableViewCell*> leaving;
         for (auto& entry : cells_) {
             if (entry.first < first || entry.first >= end)

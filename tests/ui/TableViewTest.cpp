@@ -98,7 +98,8 @@ TEST_F(TableViewTest, RowsAreBuiltOnlyAsTheyComeIntoViewTopDown) {
     // The first load shows the top: row 0 at the top of the view.
     EXPECT_EQ(table->getContentOffset(), table->minContainerOffset());
     EXPECT_EQ(table->minContainerOffset(), Vec2(0, kViewHeight - 30 * kRow));
-    EXPECT_EQ(rows.asked, range(0, 5));
+    // Rows in the view plus one past each edge, whose pictures may still reach into it.
+    EXPECT_EQ(rows.asked, range(0, 6));
     EXPECT_EQ(table->cellAtIndex(0)->getPosition(), Vec2(0, 29 * kRow));
     EXPECT_EQ(table->cellAtIndex(0)->getAnchorPoint(), Vec2(0, 0));
 
@@ -106,20 +107,20 @@ TEST_F(TableViewTest, RowsAreBuiltOnlyAsTheyComeIntoViewTopDown) {
     const unsigned L = 10, N = 30;
     rows.asked.clear();
     table->setContentOffset(Vec2(0, (float(L) - N + 3) * kRow + kRow / 2));
-    EXPECT_EQ(built(table), range(7, 13));  // level 10 (row 9) is among them
-    EXPECT_EQ(rows.asked, range(7, 13));
+    EXPECT_EQ(built(table), range(6, 14));  // level 10 (row 9) is among them
+    EXPECT_EQ(rows.asked, range(7, 14));    // row 6 was kept from the first load
     // Near the bottom the map rests half a row past the end, and the table keeps that offset.
     table->setContentOffset(Vec2(0, kRow / 2));
     EXPECT_EQ(table->getContentOffset(), Vec2(0, kRow / 2));
-    EXPECT_EQ(built(table), range(24, 29));
-    EXPECT_EQ(table->getContainer()->getChildrenCount(), 6u);  // rows that left were taken out
+    EXPECT_EQ(built(table), range(23, 29));
+    EXPECT_EQ(table->getContainer()->getChildrenCount(), 7u);  // rows that left were taken out
 }
 
 TEST_F(TableViewTest, RowsFillFromTheBottomWhenAsked) {
     TableView* table = makeTable();
     table->setVerticalFillOrder(TableViewFillOrder::BottomUp);
     table->setContentOffset(table->maxContainerOffset());
-    EXPECT_EQ(built(table), range(0, 5));
+    EXPECT_EQ(built(table), range(0, 6));
     ASSERT_NE(table->cellAtIndex(0), nullptr);
     EXPECT_EQ(table->cellAtIndex(0)->getPosition(), Vec2(0, 0));
 }
@@ -199,7 +200,7 @@ TEST_F(TableViewTest, RecycledRowsComeBackThroughTheQueue) {
     for (int i = 0; i < 10; ++i)
         table->setContentOffset(Vec2(0, table->getContentOffset().y + kRow));
     table->setContentOffset(Vec2());
-    EXPECT_EQ(built(table), range(24, 29));
+    EXPECT_EQ(built(table), range(23, 29));
     EXPECT_LE(rows.made.size(), 8u);  // far fewer than the 30 rows shown
 }
 
