@@ -144,10 +144,16 @@ private:
     void createCeiling();
     void createLauncher();
     b2Body* createAnchorBody();
-    // One frame of sprite synchronisation; remembers the fireball and the shot.
-    void syncSprites(Shoot** fireball, Shoot** shot);
-    void syncBubbleSprite(b2Body* body, engine::Node* sprite, Shoot* bubble, Shoot** fireball, Shoot** shot);
-    void burstFireballAtTop(Shoot* fireball);
+    // What one frame's sprite synchronisation found.
+    struct FrameScan {
+        bool moving = false;
+        Shoot* fireball = nullptr;  // the last one in body order
+        Shoot* shot = nullptr;
+    };
+    void syncSprites(FrameScan* scan);
+    void syncBubbleSprite(b2Body* body, engine::Node* sprite, Shoot* bubble, FrameScan* scan);
+    // True when the fireball burst.
+    bool burstFireballAtTop(Shoot* fireball);
     void removeShotAboveTop(Shoot* shot);
     void runCollaborators(float dt);
     bool placeChecked(const char* what, int row, int col, bool taken);

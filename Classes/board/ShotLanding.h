@@ -34,7 +34,6 @@ protected:
 private:
     // The flying bubble of the contact, or null.
     static Shoot* flyingBubbleOf(const TouchListener::Contact& contact);
-    void landFirstShot(const TouchListener::ContactList& list);
 
     ExhibitionMapLayer* board_ = nullptr;
 };

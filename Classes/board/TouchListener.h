@@ -54,7 +54,7 @@ public:
     void clearAll();
 
     // The node of a fixture: its body's user data, else the fixture's own (the wall markers).
-    static engine::Node* nodeOf(const b2Fixture* fixture);
+    static engine::Node* nodeOf(b2Fixture* fixture);
     // The bubble whose sprite is the node, or null.
     static Shoot* bubbleOf(const engine::Node* node);
 
@@ -80,6 +80,7 @@ private:
     bool sortSpecial(b2Contact* contact, engine::Node* flying, engine::Node* touched);
     void firstContact(b2Contact* contact, engine::Node* a, engine::Node* b);
     void setLandingCell(const Shoot* flying);
+    static void hideFlyingSprites(engine::Node* a, engine::Node* b);
 
     static bool isBubble(const engine::Node* node);
     static bool isFlyingBubble(const engine::Node* node);
