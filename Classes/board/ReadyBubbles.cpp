@@ -14,6 +14,7 @@
 #include "board/Radial.h"
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
+#include "core/GlobalData.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveTo.h"
@@ -21,6 +22,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/armature/Armature.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -142,6 +144,15 @@ ReadyBubbles::Aim ReadyBubbles::aimAt(const engine::Vec2& point) const {
     return aim;
 }
 
+engine::Vec2 ReadyBubbles::layerPoint(const engine::Touch* touch) {
+    GlobalData* global = GlobalData::sharedGlobalData();
+    if (!global->haveSideBar) {
+        return touch->getLocation();
+    }
+    float margin = engine::Director::getInstance()->getVisibleSize().width / 2 - global->playfieldWidth / 2;
+    return touch->getLocation() - engine::Vec2(margin, 0);
+}
+
 bool ReadyBubbles::mayAim() const {
     return canPlay() && !busy_ && current_;
 }
@@ -164,13 +175,13 @@ bool ReadyBubbles::onTouchBegan(engine::Touch* touch) {
         if (scroller->getIsScrolling() && board_->getIsMoving()) {
             return false;
         }
-        aimGuide(touch->getLocation());
+        aimGuide(layerPoint(touch));
     }
     return true;
 }
 
 void ReadyBubbles::onTouchMoved(engine::Touch* touch) {
-    const engine::Vec2& point = touch->getLocation();
+    const engine::Vec2 point = layerPoint(touch);
     if (mayAim() && point.y >= getReadyPos(kLaunchIndex).y + kGuideHeight) {
         aimGuide(point);
     }
@@ -183,7 +194,7 @@ void ReadyBubbles::onTouchEnded(engine::Touch* touch) {
     if (!current_ || !canPlay() || busy_ || scroller->getIsScrolling()) {
         return;
     }
-    const engine::Vec2& point = touch->getLocation();
+    const engine::Vec2 point = layerPoint(touch);
     Aim aim = aimAt(point);
     // With no shot left nothing fires, whatever bubble still waits at the launcher.
     if (aim.upwards() && !current_->getIsMoving() && point.y > getReadyPos(kLaunchIndex).y + kFireHeight &&

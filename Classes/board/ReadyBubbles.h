@@ -46,7 +46,8 @@ public:
     // Runs and finishes a swap; otherwise pins the ready sprites.
     void upExchangeReadyBubble(float dt);
 
-    // Touches in layer coordinates of the board (already corrected for side bars).
+    // Touches as the dispatcher delivers them; the side bars' margin is taken off here, so the
+    // aiming works in the board's layer coordinates.
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
@@ -77,6 +78,7 @@ private:
         bool upwards() const { return d > 0 && std::abs(dx) / d < kLevelLimit && dy < 0; }
     };
     Aim aimAt(const engine::Vec2& point) const;
+    static engine::Vec2 layerPoint(const engine::Touch* touch);
     bool mayAim() const;
     void aimGuide(const engine::Vec2& point);
     void fire(const Aim& aim);
