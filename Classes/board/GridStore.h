@@ -18,7 +18,7 @@ public:
 
     // Writes the slot; false (and no change) for a cell outside the grid.
     bool set(int row, int col, T* item) {
-        if (!IsValidPos(row, col)) {
+        if (!inSlots(row, col) || !IsValidPos(row, col)) {
             return false;
         }
         slots_[index(row, col)] = item;
@@ -27,7 +27,7 @@ public:
 
     // Empties the slot when it still holds `item`.
     void clearIf(int row, int col, const T* item) {
-        if (IsValidPos(row, col) && slots_[index(row, col)] == item) {
+        if (inSlots(row, col) && IsValidPos(row, col) && slots_[index(row, col)] == item) {
             slots_[index(row, col)] = nullptr;
         }
     }
