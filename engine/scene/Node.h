@@ -181,11 +181,19 @@ protected:
     void sortChildrenIfNeeded() const;
     void markTransformDirty() { transformDirty_ = true; }
 
+    // The director's services, building the director when there is none (to schedule or run).
     static Scheduler* scheduler();
     static ActionManager* actionManager();
+    // The same, or null when there is no director (to stop, pause or ask, and while destroyed).
+    static Scheduler* existingScheduler();
+    static ActionManager* existingActionManager();
 
 private:
     void insertChild(Node* child, int zOrder);
+    // True for the node itself and for each of its ancestors.
+    bool isAncestorOf(const Node* node) const;
+    // The last reference is gone and the destructors are running.
+    bool isBeingDestroyed() const;
     void detachChild(Node* child, size_t index, bool cleanup);
 
     Node* parent_ = nullptr;
