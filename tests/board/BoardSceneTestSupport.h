@@ -106,6 +106,26 @@ protected:
         release(at);
     }
 
+    // Every bubble in the grid, top row first.
+    template <class Visit>
+    void forEachGridBubble(Visit visit) const {
+        for (int row = 0; row < 200; ++row) {
+            for (int col = 0; col < (row % 2 == 0 ? 11 : 10); ++col) {
+                if (Shoot* bubble = board_->getBubble(row, col))
+                    visit(bubble, row, col);
+            }
+        }
+    }
+
+    // Takes a grid bubble off the board as the rules do when it pops: out of its cell and the
+    // board's list, then gone.
+    void removeFromBoard(Shoot* bubble) {
+        ASSERT_NE(bubble, nullptr);
+        board_->clearBubble(bubble->getRowIndex(), bubble->getColumnIndex(), bubble);
+        board_->removeBubbleFromList(bubble);
+        bubble->removeBubble2();
+    }
+
     engine::Vec2 launchPoint() const { return board_->getReadyPos(ReadyBubbles::kLaunchIndex); }
 
     PlayerAbilityScene* game_ = nullptr;
