@@ -40,14 +40,14 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-<<<<<<< HEAD
 std::string& pathOption(DesktopOptions& options, const std::string& name) {
     if (name == "--save-dir")
         return options.saveDir;
     if (name == "--export-save")
         return options.exportSavePath;
     return name == "--import-save" ? options.importSavePath : options.screenshotPath;
-=======
+}
+
 bool parsePoint(const std::string& text, int& x, int& y) {
     size_t comma = text.find(',');
     long px = 0, py = 0;
@@ -58,7 +58,6 @@ bool parsePoint(const std::string& text, int& x, int& y) {
     x = static_cast<int>(px);
     y = static_cast<int>(py);
     return true;
->>>>>>> rules
 }
 
 }  // namespace
@@ -99,12 +98,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             continue;
         }
         if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
-<<<<<<< HEAD
             name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
-            name != "--import-save" && name != "--map-offset") {
-=======
-            name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--aim") {
->>>>>>> rules
+            name != "--import-save" && name != "--map-offset" && name != "--aim") {
             error = "unknown option \"" + name + "\"";
             return false;
         }

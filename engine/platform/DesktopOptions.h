@@ -6,15 +6,10 @@
 namespace engine {
 
 // The desktop program's command line:
-<<<<<<< HEAD
-//   bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N] [--headless --frames N]
+//   bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y]] [--seed N] [--headless --frames N]
 //          [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media]
 //          [--screen NAME [--map-offset N]] [--help]
 //   bubble [--save-dir DIR] --export-save FILE | --import-save FILE
-=======
-//   bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y]] [--seed N] [--headless --frames N]
-//          [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media] [--screen NAME] [--help]
->>>>>>> rules
 struct DesktopOptions {
     int width = 540;
     int height = 960;
