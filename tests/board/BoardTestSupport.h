@@ -157,6 +157,8 @@ protected:
         board_ = ExhibitionMapLayer::create(1, scene_, std::move(world));
         ASSERT_NE(board_, nullptr);
         board_->setHud(&hud_);
+        // The bubble is tested alone: its pops must not set off the board's rules.
+        board_->setRules(nullptr);
         scene_->addChild(board_);
     }
 
