@@ -154,8 +154,10 @@ TEST_F(TouchListenerTest, AShotPassesThroughAnAirBubbleAndKeepsFlying) {
 TEST_F(TouchListenerTest, ABlackHoleStopsTheShotDead) {
     placeBubble("hole", 5, 4);
     Shoot* shot = shootAt("blue", 5, 4);
-    flyUntilContact();
-    frame();  // the contact is solved: PreSolve took the shot's speed
+    // The world alone: the board would put the speed back, the rules take the shot away first.
+    for (int i = 0; i < 10 && listener().heiDongList.empty(); ++i) {
+        board_->getWorld()->Step(1.0f / 60, 12, 1);
+    }
     EXPECT_FALSE(listener().heiDongList.empty());
     EXPECT_LT(shot->GetBody()->GetLinearVelocity().Length(), 1.0f);
 }
