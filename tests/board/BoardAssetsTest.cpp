@@ -59,7 +59,8 @@ TEST_F(BoardAssetsTest, EveryBubbleKindHasItsArmatureAndMovements) {
         if (row.armFileNum > 0) {
             for (int n = 1; n <= row.armFileNum; ++n) {
                 const std::string once = Shoot::formatArmatureName(row.armFile, n);
-                armatures.emplace_back(Shoot::formatArmatureName(once, n), Shoot::formatArmatureName(row.armName, n));
+                armatures.emplace_back(Shoot::formatArmatureName(once, n),
+                                       Shoot::formatArmatureName(row.armName, n));
             }
         } else {
             armatures.emplace_back(row.armFile, row.armName);
