@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "core/BoardHostLayer.h"
 #include "core/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/UserData.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "host/MobClickCpp.h"
 #include "host/OpJni.h"
+#include "hud/PlayerAbilityLayer.h"
 
 namespace {
 const b2Vec2 kGravity(0.0f, -15.0f);
@@ -53,8 +53,8 @@ bool PlayerAbilityScene::init() {
     effectHolder_->setPosition(0, 0);
     addChild(effectHolder_, 0);
 
-    // The board's host stands where the HUD layer will: it builds the board with the world.
-    hud_ = BoardHostLayer::create(UserData::sharedUserData()->currentLevel, this, std::move(ownedWorld_));
+    // The HUD builds the board, which takes the world over.
+    hud_ = PlayerAbilityLayer::create(UserData::sharedUserData()->currentLevel, this, std::move(ownedWorld_));
     if (hud_) {
         addChild(hud_, 0);
     } else {
@@ -128,6 +128,9 @@ void PlayerAbilityScene::onTouchEnded(engine::Touch* touch, engine::Event* event
 
 void PlayerAbilityScene::keyBackClicked() {
     BGMControl::sharedSoundControl()->playEffect("btn", false);
+    if (hud_) {
+        hud_->keyBackClicked();
+    }
 }
 
 void PlayerAbilityScene::update(float dt) {

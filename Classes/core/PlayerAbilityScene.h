@@ -5,7 +5,7 @@
 #include "engine/scene/Layer.h"
 
 class b2World;
-class BoardHostLayer;
+class PlayerAbilityLayer;
 
 namespace engine {
 class Scene;
@@ -33,8 +33,8 @@ public:
     void initWord();
     // The level's world; the board owns it once it is built.
     b2World* getWorld() const { return world_; }
-    // What stands in for the HUD layer: it holds the board.
-    BoardHostLayer* getHud() const { return hud_; }
+    // The in-level HUD, which holds the board; null when the level could not be built.
+    PlayerAbilityLayer* getHud() const { return hud_; }
     // Combo animations other than the pop are added to this empty sprite.
     engine::Sprite* getEffectHolder() const { return effectHolder_; }
 
@@ -53,6 +53,6 @@ private:
     // Owned here until the board layer takes it over with the HUD.
     std::unique_ptr<b2World> ownedWorld_;
     b2World* world_ = nullptr;
-    BoardHostLayer* hud_ = nullptr;           // child
+    PlayerAbilityLayer* hud_ = nullptr;       // child
     engine::Sprite* effectHolder_ = nullptr;  // child
 };
