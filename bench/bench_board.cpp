@@ -19,7 +19,7 @@
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
 #include "board/TouchListener.h"
-#include "core/BoardHostLayer.h"
+#include "hud/PlayerAbilityLayer.h"
 #include "core/GlobalData.h"
 #include "core/PlayerAbilityScene.h"
 #include "data/UserData.h"

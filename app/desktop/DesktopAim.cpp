@@ -5,7 +5,7 @@
 #include "board/ExhibitionMapLayer.h"
 #include "board/ReadyBubbles.h"
 #include "board/ScollRollLayer.h"
-#include "core/BoardHostLayer.h"
+#include "hud/PlayerAbilityLayer.h"
 #include "core/PlayerAbilityScene.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"

@@ -13,7 +13,7 @@
 #include "board/RollShow.h"
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
-#include "core/BoardHostLayer.h"
+#include "hud/PlayerAbilityLayer.h"
 #include "core/PlayerAbilityScene.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
