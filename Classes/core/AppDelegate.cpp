@@ -9,6 +9,7 @@
 #include "bottom/GB2ShapeCache.h"
 #include "bottom/UpBumperQiuCSV.h"
 #include "core/GlobalData.h"
+#include "core/LevelDialogs.h"
 #include "data/BGMControl.h"
 #include "data/CustomsCSVData.h"
 #include "data/UiConfigRead.h"
@@ -20,6 +21,7 @@
 #include "host/MobClickCpp.h"
 #include "host/MobClickCppDelegate.h"
 #include "host/OpJni.h"
+#include "screens/InLevelDialogs.h"
 #include "screens/TechnologyScene.h"
 
 namespace {
@@ -99,6 +101,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     OpJni::toaWakenCoin();
     umeng::MobClickCpp::startLevel("01");
     umeng::MobClickCpp::finishLevel("01");
+    // The HUD opens its dialogs through this.
+    LevelDialogs::install(InLevelDialogs::shared());
     runFirstScene();
     return true;
 }
