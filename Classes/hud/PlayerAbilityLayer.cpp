@@ -364,14 +364,14 @@ void PlayerAbilityLayer::keyBackClicked() {
 void PlayerAbilityLayer::openPauseDialog() {
     play("btn");
     LevelDialogs* dialogs = LevelDialogs::installed();
-    engine::Node* dialog = dialogs ? dialogs->createPauseDialog(nullptr) : nullptr;
+    engine::Node* dialog = dialogs ? dialogs->createPauseDialog(this) : nullptr;
     if (!dialog)
         return;
     addChild(dialog, kPauseDialogZ);
     pauseDialog_ = dialog;
 }
 
-void PlayerAbilityLayer::pauseDialogClosed() {
+void PlayerAbilityLayer::forgetPauseDialog() {
     pauseDialog_ = nullptr;
 }
 
@@ -1047,6 +1047,9 @@ void PlayerAbilityLayer::add3Bubble(bool free) {
 }
 
 void PlayerAbilityLayer::GameResurrection() {
+    // Without the offer on the HUD this revive was given already (a video paid after a rating).
+    if (!getChildByTag(kOfferTag))
+        return;
     removeChildByTag(kOfferTag);
     play("buy");
     shots_ += 3;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "board/BoardHud.h"
+#include "core/GameTags.h"
+#include "core/LevelHud.h"
 #include "data/UiConfigRead.h"
 #include "engine/scene/Layer.h"
 
@@ -29,9 +31,9 @@ enum class TouchEventType;
 // It creates the board as its first child, lays the interface of "UI/Game_UI.ExportJson" over
 // it, drives the board every frame and opens the level's dialogs (through LevelDialogs) by the
 // tags other screens look for.
-class PlayerAbilityLayer : public engine::Layer, public BoardHud {
+class PlayerAbilityLayer : public engine::Layer, public BoardHud, public LevelHud {
 public:
-    static constexpr int kTag = 39;
+    static constexpr int kTag = GameTags::kHudLayer;
     static constexpr const char* kLayoutFile = "UI/Game_UI.ExportJson";
     static constexpr const char* kStarArmatureFile = "vfx_effect/vfx_GoalStar/vfx_GoalStar.ExportJson";
     static constexpr const char* kStarArmature = "vfx_GoalStar";
@@ -45,9 +47,9 @@ public:
     static constexpr int kFloatingZ = 33;
     static constexpr int kDialogZ = 34;
     static constexpr int kTutorialZ = 100;
-    static constexpr int kResultTag = 7777;
-    static constexpr int kOfferTag = 81111;
-    static constexpr int kTutorialTag = 888999;
+    static constexpr int kResultTag = GameTags::kResultDialog;
+    static constexpr int kOfferTag = GameTags::kReviveOrRateDialog;
+    static constexpr int kTutorialTag = GameTags::kTutorialOverlay;
     static constexpr int kPauseTag = 2061;
     static constexpr int kBuyTags[3] = {2062, 2063, 2064};
     static constexpr int kSlotTags[3] = {2067, 2068, 2069};
@@ -101,7 +103,7 @@ public:
     void setStarShow();
     void setGoalState();
     void allInited();
-    void toWinlayer();
+    void toWinlayer() override;
     void replayGameMainUi();
     void gotoLevelScrollLayer();
     void goToNextLevel();
@@ -118,12 +120,12 @@ public:
     void reduceBubble(int n) override;
     int getLaveBubbleNum() const override { return shots_; }
     void setAddBubblePannelVisible(bool show);
-    void add3Bubble(bool free);
-    void GameResurrection();
-    void lateGameResurrection();
-    void refreshGold();
+    void add3Bubble(bool free) override;
+    void GameResurrection() override;
+    void lateGameResurrection() override;
+    void refreshGold() override;
     // The pause dialog is gone: forget it.
-    void pauseDialogClosed();
+    void forgetPauseDialog() override;
     // The first tint record whose "num" is greater than the shots left; null when none is.
     static const LAVEBUBBLECOLOR* chooseShotTint(const std::vector<LAVEBUBBLECOLOR>& tints, int shots);
 

@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include "core/PlayerAbilityScene.h"
-#include "engine/core/Clock.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -87,17 +86,14 @@ TEST_F(PlayerAbilitySceneTest, BackgroundFillsTheVisibleArea) {
 
 TEST_F(PlayerAbilitySceneTest, BackKeyPlaysTheButtonSound) {
     // A level without a file has stars at 0 points: its first frames play their cues.
-    int64_t now = 0;
-    engine::Clock::setSource([&now] { return now; });
     ASSERT_NE(runGameScene(), nullptr);
     engine::Director::getInstance()->mainLoop(0);
-    now += 1000;  // past the sound guard
+    now_ += 1000;  // past the sound guard
     audio_->clear();
 
     engine::Director::getInstance()->getKeypadDispatcher()->dispatchBackKey();
 
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"voice/btn.ogg"}));
-    engine::Clock::setSource(nullptr);
 }
 
 TEST_F(PlayerAbilitySceneTest, GameLayerIsATargetedTouchHandlerOfPriorityZero) {
