@@ -6,6 +6,7 @@
 #include "core/GameTags.h"
 #include "core/LevelDialogs.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Widget.h"
 #include "hud/PlayerAbilityLayer.h"
 #include "rules/DisappearLogic.h"
 #include "tests/board/BoardSceneTestSupport.h"
