@@ -13,7 +13,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/platform/DesktopOptions.h"
+#include "app/desktop/DesktopOptions.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/HostRenderer.h"
 #include "engine/platform/SdlBackend.h"

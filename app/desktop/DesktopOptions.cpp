@@ -1,4 +1,4 @@
-#include "engine/platform/DesktopOptions.h"
+#include "app/desktop/DesktopOptions.h"
 
 #include <cctype>
 #include <cerrno>
