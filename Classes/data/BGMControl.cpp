@@ -4,6 +4,7 @@
 
 #include <rapidjson/document.h>
 
+#include "data/GameLifetimes.h"
 #include "data/JsonReader.h"
 #include "data/UserData.h"
 #include "engine/audio/AudioEngine.h"
@@ -38,6 +39,7 @@ int timepieceMillis(const rapidjson::Value& entry) {
 BGMControl* BGMControl::sharedSoundControl() {
     if (!g_soundControl) {
         g_soundControl = new BGMControl();
+        GameLifetimes::created(GameLifetimes::Singleton::BGMControl, &BGMControl::destroyInstance);
     }
     return g_soundControl;
 }

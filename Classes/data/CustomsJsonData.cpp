@@ -1,9 +1,10 @@
-#include "board/CustomsJsonData.h"
+#include "data/CustomsJsonData.h"
 
 #include <cstdio>
 
 #include <rapidjson/document.h>
 
+#include "data/GameLifetimes.h"
 #include "data/JsonReader.h"
 
 namespace {
@@ -57,6 +58,7 @@ void readList(const rapidjson::Value& doc, const char* key, std::vector<Record>&
 CustomsJsonData* CustomsJsonData::getInstance() {
     if (!g_levelData) {
         g_levelData = new CustomsJsonData();
+        GameLifetimes::created(GameLifetimes::Singleton::CustomsJsonData, &CustomsJsonData::destroyInstance);
     }
     return g_levelData;
 }

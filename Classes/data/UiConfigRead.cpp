@@ -1,5 +1,6 @@
 #include "data/UiConfigRead.h"
 
+#include "data/GameLifetimes.h"
 #include "data/JsonReader.h"
 #include "engine/storage/FileUtils.h"
 
@@ -177,6 +178,7 @@ std::string formatLevelPattern(const std::string& pattern, int number) {
 UiConfigRead* UiConfigRead::getInstance() {
     if (!g_uiConfig) {
         g_uiConfig = new UiConfigRead();
+        GameLifetimes::created(GameLifetimes::Singleton::UiConfigRead, &UiConfigRead::destroyInstance);
     }
     return g_uiConfig;
 }

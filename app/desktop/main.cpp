@@ -8,14 +8,14 @@
 #include <string>
 
 #include "app/desktop/DesktopHost.h"
+#include "app/desktop/DesktopOptions.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
+#include "core/ScreenPolicy.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/core/Log.h"
-#include "app/desktop/DesktopOptions.h"
 #include "engine/platform/HeadlessBackend.h"
-#include "engine/platform/HostRenderer.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
@@ -43,12 +43,23 @@ void setUpFiles(const engine::DesktopOptions& options) {
         files->setWritablePath(options.saveDir);
 }
 
+// The demos have no application to choose the design resolution: they take the game's rule for
+// the director's frame size each time they are built.
+void fitDemoToScreen() {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size& frame = director->getFrameSize();
+    director->setDesignResolutionSize(ScreenPolicy::kDesignWidth, ScreenPolicy::kDesignHeight,
+                                      ScreenPolicy::choose(frame.width, frame.height).policy);
+}
+
 // The real game: the desktop host plug-in and the application, whose start-up runs the first
 // scene. The window (or headless screen) size is the phone's screen.
 bool runFirstScene(const engine::DesktopOptions& options) {
     if (options.demo || options.mediaDemo) {
         // The engine's demos: pictures, labels, actions and sound without the game, or its
-        // layouts and skeletal animations with the game's assets.
+        // layouts and skeletal animations with the game's assets. They are laid out for the game's
+        // design resolution, fitted the way the game fits it.
+        fitDemoToScreen();
         engine::Scene* scene = options.mediaDemo ? demo::MediaDemoScene::scene() : demo::DemoScene::scene();
         if (!scene) {
             engine::log("bubble: the demo scene cannot be built");
@@ -120,16 +131,14 @@ int runWindow(const engine::DesktopOptions& options) {
                     director->startAnimation();
                     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
                 };
-            } else {
-                backend.onEnteredBackground = [] { engine::HostRenderer::paused(); };
-                backend.onWillEnterForeground = [] { engine::HostRenderer::resumed(); };
-            }
-            if (!screenshot) {
-                setUpAudio();
                 // The demo lays itself out for one screen shape: build it again for the new one.
                 if (options.demo)
                     backend.onFrameResized = [options](int, int) { runFirstScene(options); };
+            } else {
+                DesktopHost::followWindow(backend);
             }
+            if (!screenshot)
+                setUpAudio();
             if (!runFirstScene(options)) {
                 status = 1;
             } else if (screenshot) {

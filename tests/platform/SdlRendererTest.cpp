@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/platform/ScreenPolicy.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -29,7 +28,7 @@ class SdlRendererTest : public EngineTest {
 protected:
     void SetUp() override {
         makeTarget(180, 320);  // a quarter of the design: 0.25 px per unit
-        ScreenPolicy::apply(director(), 180, 320);
+        useScreen(180, 320);
         scene = runScene();
     }
     void TearDown() override {
