@@ -4,11 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "app/desktop/DesktopHost.h"
 #include "app/desktop/DesktopOptions.h"
+#include "app/desktop/DesktopSaveTransfer.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
 #include "core/ScreenPolicy.h"
@@ -74,7 +74,7 @@ bool runFirstScene(const engine::DesktopOptions& options) {
     if (!DesktopHost::startApplication(host))
         return false;
     if (!options.screen.empty())
-        DeveloperScreens::open(options.screen);
+        DeveloperScreens::open(options.screen, static_cast<float>(options.mapOffset));
     return true;
 }
 
@@ -165,6 +165,11 @@ int main(int argc, char** argv) {
         std::fputs(engine::DesktopOptions::usage(), stdout);
         return 0;
     }
+    // Save transfers run before anything of the game or a window exists.
+    if (!options.exportSavePath.empty())
+        return DesktopSaveTransfer::exportSave(options.saveDir, options.exportSavePath);
+    if (!options.importSavePath.empty())
+        return DesktopSaveTransfer::importSave(options.saveDir, options.importSavePath);
     if (options.hasSeed)
         srand48(options.seed);
     setUpFiles(options);
