@@ -5,8 +5,6 @@
 #include <climits>
 #include <cstdlib>
 
-namespace engine {
-
 namespace {
 
 // Larger windows than this are typing mistakes, and would ask the renderer for absurd textures.
@@ -164,5 +162,3 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
     out = options;
     return true;
 }
-
-}  // namespace engine

@@ -28,7 +28,7 @@ namespace {
 
 // Game data: the source tree's Resources/ first (so a developer's edits show at once), then the
 // generated pictures and sounds of the build, then Resources/ beside an installed program.
-void setUpFiles(const engine::DesktopOptions& options) {
+void setUpFiles(const DesktopOptions& options) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::vector<std::string> paths = {BUBBLE_SOURCE_DIR "/Resources/"};
 #ifdef BUBBLE_GENERATED_DIR
@@ -54,7 +54,7 @@ void fitDemoToScreen() {
 
 // The real game: the desktop host plug-in and the application, whose start-up runs the first
 // scene. The window (or headless screen) size is the phone's screen.
-bool runFirstScene(const engine::DesktopOptions& options) {
+bool runFirstScene(const DesktopOptions& options) {
     if (options.demo || options.mediaDemo) {
         // The engine's demos: pictures, labels, actions and sound without the game, or its
         // layouts and skeletal animations with the game's assets. They are laid out for the game's
@@ -94,7 +94,7 @@ void shutDown() {
     SDL_Quit();
 }
 
-int runHeadless(const engine::DesktopOptions& options) {
+int runHeadless(const DesktopOptions& options) {
     int status = 0;
     {
         engine::HeadlessBackend backend(static_cast<float>(options.width),
@@ -108,7 +108,7 @@ int runHeadless(const engine::DesktopOptions& options) {
     return status;
 }
 
-int runWindow(const engine::DesktopOptions& options) {
+int runWindow(const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
     int status = 0;
     {
@@ -155,14 +155,14 @@ int runWindow(const engine::DesktopOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::DesktopOptions options;
+    DesktopOptions options;
     std::string error;
-    if (!engine::DesktopOptions::parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "bubble: %s\n%s", error.c_str(), engine::DesktopOptions::usage());
+    if (!DesktopOptions::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "bubble: %s\n%s", error.c_str(), DesktopOptions::usage());
         return 2;
     }
     if (options.help) {
-        std::fputs(engine::DesktopOptions::usage(), stdout);
+        std::fputs(DesktopOptions::usage(), stdout);
         return 0;
     }
     // Save transfers run before anything of the game or a window exists.

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-using engine::DesktopOptions;
-
 TEST(DesktopOptionsTest, ReadsEveryOption) {
     DesktopOptions options;
     std::string error;
