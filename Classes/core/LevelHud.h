@@ -20,4 +20,16 @@ public:
     virtual void lateGameResurrection() = 0;
     // The coin balance changed: the HUD shows the new one.
     virtual void refreshGold() = 0;
+
+    // The calls of the in-level dialogs.
+    // The revive offer was paid (free: a rating paid it instead of 10 coins): three more shots.
+    virtual void add3Bubble(bool free) = 0;
+    // A rating or a video revives the player: the revive or rate dialog (tag
+    // GameTags::kReviveOrRateDialog) goes and three more shots come. With no such dialog on the
+    // HUD the revive was already given, and nothing happens.
+    virtual void GameResurrection() = 0;
+    // The rate dialog closed after a level: the result dialog opens.
+    virtual void toWinlayer() = 0;
+    // The pause dialog the HUD opened closed by resuming: the HUD may open a new one.
+    virtual void forgetPauseDialog() = 0;
 };

@@ -16,6 +16,10 @@ public:
     ENGINE_CREATE_FUNC(StandInHud)
     void lateGameResurrection() override { ++resurrections; }
     void refreshGold() override { ++goldRefreshes; }
+    void add3Bubble(bool) override {}
+    void GameResurrection() override {}
+    void toWinlayer() override {}
+    void forgetPauseDialog() override {}
 
     int resurrections = 0;
     int goldRefreshes = 0;
