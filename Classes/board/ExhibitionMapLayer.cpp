@@ -6,7 +6,7 @@
 #include <box2d/box2d.h>
 
 #include "board/BoardRules.h"
-#include "board/CustomsJsonData.h"
+#include "data/CustomsJsonData.h"
 #include "board/Radial.h"
 #include "board/ReadyBubbles.h"
 #include "board/ScollRollLayer.h"
