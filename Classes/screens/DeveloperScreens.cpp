@@ -1,7 +1,7 @@
 #include "screens/DeveloperScreens.h"
 
-#include "core/GameTags.h"
-#include "core/GlobalData.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
