@@ -19,9 +19,9 @@
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
 #include "board/TouchListener.h"
-#include "hud/PlayerAbilityLayer.h"
-#include "core/GlobalData.h"
 #include "core/PlayerAbilityScene.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Log.h"
@@ -30,6 +30,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
+#include "hud/PlayerAbilityLayer.h"
 #include "screens/TechnologyScene.h"
 
 namespace {
@@ -106,7 +107,7 @@ public:
         engine::Scene* scene = PlayerAbilityScene::scene();
         director->runWithScene(scene);
         director->mainLoop(0);
-        auto* game = dynamic_cast<PlayerAbilityScene*>(scene->getChildByTag(PlayerAbilityScene::kTag));
+        auto* game = dynamic_cast<PlayerAbilityScene*>(scene->getChildByTag(GameTags::kGameLayer));
         board_ = game->getHud()->getBoard();
         rules_ = new DiscardShots(board_);
         board_->setRules(rules_);

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "core/GlobalData.h"
 #include "data/BGMControl.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
@@ -66,8 +67,12 @@ bool PlayerAbilityScene::init() {
     setKeypadEnabled(true);
     setTouchPriority(0);
     setSwallowsTouches(true);
-    setTag(kTag);
+    setTag(GameTags::kGameLayer);
     return true;
+}
+
+engine::Node* PlayerAbilityScene::getEffectNode() const {
+    return effectHolder_;
 }
 
 void PlayerAbilityScene::initWord() {

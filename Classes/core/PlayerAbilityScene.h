@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/scene/Layer.h"
+#include "hud/LevelScene.h"
 
 class b2World;
 class PlayerAbilityLayer;
@@ -15,9 +16,8 @@ class Sprite;
 // The game scene: a full-screen layer, alone in its engine scene, that owns the level's physics
 // world, shows the game background (with bars over the margins of wide screens) and routes
 // touches, the back key and the per-frame tick to the in-level HUD.
-class PlayerAbilityScene : public engine::Layer {
+class PlayerAbilityScene : public engine::Layer, public LevelScene {
 public:
-    static constexpr int kTag = 41;
     static constexpr const char* kBackground = "MasterMap/bg_game&level&main.jpg";
     static constexpr int kBarOpacity = 60;
 
@@ -37,6 +37,7 @@ public:
     PlayerAbilityLayer* getHud() const { return hud_; }
     // Combo animations other than the pop are added to this empty sprite.
     engine::Sprite* getEffectHolder() const { return effectHolder_; }
+    engine::Node* getEffectNode() const override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;

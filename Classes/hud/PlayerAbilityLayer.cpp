@@ -7,17 +7,15 @@
 #include <cstdlib>
 
 #include "board/BoardRules.h"
-#include "board/BumperQiuCSVData.h"
-#include "board/CustomsJsonData.h"
 #include "board/ExhibitionMapLayer.h"
 #include "board/ReadyBubbles.h"
 #include "board/Shoot.h"
 #include "bottom/BumperQiuDown.h"
 #include "bottom/DownBumperQiuCSV.h"
-#include "core/GlobalData.h"
-#include "core/LevelDialogs.h"
-#include "core/PlayerAbilityScene.h"
 #include "data/BGMControl.h"
+#include "data/BumperQiuCSVData.h"
+#include "data/CustomsJsonData.h"
+#include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
@@ -40,8 +38,9 @@
 #include "engine/ui/Widget.h"
 #include "host/OpJni.h"
 #include "hud/ComboEffects.h"
-#include "screens/BumperQiuActing.h"
-#include "screens/TechnologyScene.h"
+#include "hud/LevelDialogs.h"
+#include "hud/LevelExits.h"
+#include "hud/LevelScene.h"
 
 namespace {
 
@@ -55,6 +54,7 @@ constexpr float kPressTime = 0.03f;
 constexpr float kCollectCheckDelay = 0.1f;
 constexpr float kLateResurrectionDelay = 1.0f;
 constexpr int kDesignHeight = 1280;
+constexpr int kMainScenePage = 1;  // the main scene opens on its level map
 
 std::string number(int value) {
     char text[32];
@@ -454,8 +454,8 @@ void PlayerAbilityLayer::gameComb(int combo) {
 }
 
 void PlayerAbilityLayer::replaceComboBoneWithLabel() {
-    auto* scene = dynamic_cast<PlayerAbilityScene*>(gameScene_);
-    engine::Node* holder = scene ? scene->getEffectHolder() : nullptr;
+    auto* scene = dynamic_cast<LevelScene*>(gameScene_);
+    engine::Node* holder = scene ? scene->getEffectNode() : nullptr;
     combo_->build(*UiConfigRead::getInstance(), this, holder,
                   engine::Director::getInstance()->getVisibleSize());
 }
@@ -823,10 +823,12 @@ void PlayerAbilityLayer::toWinlayer() {
 }
 
 void PlayerAbilityLayer::replaceSceneWithLoading() {
-    engine::Scene* scene = engine::Scene::create();
-    if (BumperQiuActing* loading = BumperQiuActing::create())
-        scene->addChild(loading);
-    engine::Director::getInstance()->replaceScene(scene);
+    LevelExits* exits = LevelExits::installed();
+    if (!exits) {
+        engine::log("PlayerAbilityLayer: no level exits installed; the level stays");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(exits->createLoadingScene());
 }
 
 void PlayerAbilityLayer::replayGameMainUi() {
@@ -848,7 +850,10 @@ void PlayerAbilityLayer::goToNextLevel() {
     if (user->currentLevel < config->getMaxConfigLevel("EmigratedLeve/Level_%d.json"))
         ++user->currentLevel;
     if (config->levelCount < user->currentLevel) {
-        engine::Director::getInstance()->replaceScene(TechnologyScene::scene(1));
+        if (LevelExits* exits = LevelExits::installed())
+            engine::Director::getInstance()->replaceScene(exits->createMainScene(kMainScenePage));
+        else
+            engine::log("PlayerAbilityLayer: no level exits installed; the level stays");
         return;
     }
     GlobalData* global = GlobalData::sharedGlobalData();

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "board/BoardHud.h"
-#include "core/GameTags.h"
-#include "core/LevelHud.h"
+#include "data/GameTags.h"
 #include "data/UiConfigRead.h"
 #include "engine/scene/Layer.h"
+#include "hud/LevelHud.h"
 
 class b2World;
 class ExhibitionMapLayer;

@@ -1,7 +1,6 @@
 #include "screens/BumperQiuPraise.h"
 
-#include "core/GlobalData.h"
-#include "core/LevelHud.h"
+#include "data/GlobalData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/LayerColor.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/TouchGroup.h"
 #include "host/OpJni.h"
+#include "hud/LevelHud.h"
 #include "screens/UIUtil.h"
 
 namespace {

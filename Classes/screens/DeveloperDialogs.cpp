@@ -1,7 +1,8 @@
 #include "screens/DeveloperDialogs.h"
 
-#include "core/GlobalData.h"
 #include "core/PlayerAbilityScene.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -55,7 +56,7 @@ bool DeveloperDialogs::open(const std::string& screen) {
         return false;
     engine::Scene* scene = PlayerAbilityScene::scene();
     // Without the HUD yet, the dialog stands on the game layer where the HUD would hold it.
-    engine::Node* game = scene->getChildByTag(PlayerAbilityScene::kTag);
+    engine::Node* game = scene->getChildByTag(GameTags::kGameLayer);
     (game ? game : scene)->addChild(shown.dialog, shown.zOrder, shown.tag);
     engine::Director::getInstance()->replaceScene(scene);
     return true;

@@ -13,14 +13,15 @@
 #include "board/RollShow.h"
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
-#include "hud/PlayerAbilityLayer.h"
 #include "core/PlayerAbilityScene.h"
+#include "data/GameTags.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/GUIReader.h"
+#include "hud/PlayerAbilityLayer.h"
 #include "screens/TechnologyScene.h"
 #include "tests/host/HostTestSupport.h"
 
@@ -65,7 +66,7 @@ protected:
         engine::Scene* scene = PlayerAbilityScene::scene();
         director->runWithScene(scene);
         director->mainLoop(0);
-        game_ = dynamic_cast<PlayerAbilityScene*>(scene->getChildByTag(PlayerAbilityScene::kTag));
+        game_ = dynamic_cast<PlayerAbilityScene*>(scene->getChildByTag(GameTags::kGameLayer));
         ASSERT_NE(game_, nullptr);
         ASSERT_NE(game_->getHud(), nullptr);
         board_ = game_->getHud()->getBoard();

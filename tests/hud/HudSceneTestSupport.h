@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/GameTags.h"
-#include "core/LevelDialogs.h"
+#include "data/GameTags.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Widget.h"
+#include "hud/LevelDialogs.h"
 #include "hud/PlayerAbilityLayer.h"
 #include "rules/DisappearLogic.h"
 #include "tests/board/BoardSceneTestSupport.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "tests/hud/HudSceneTestSupport.h"
 
