@@ -55,9 +55,10 @@ bool PlayerAbilityScene::init() {
     addChild(effectHolder_, 0);
 
     // The HUD builds the board, which takes the world over.
-    hud_ = PlayerAbilityLayer::create(UserData::sharedUserData()->currentLevel, this, std::move(ownedWorld_));
-    if (hud_) {
-        addChild(hud_, 0);
+    PlayerAbilityLayer* hud =
+        PlayerAbilityLayer::create(UserData::sharedUserData()->currentLevel, this, std::move(ownedWorld_));
+    if (hud) {
+        addChild(hud, 0);
     } else {
         world_ = nullptr;  // it went with the board that could not be built
     }
@@ -69,6 +70,11 @@ bool PlayerAbilityScene::init() {
     setSwallowsTouches(true);
     setTag(GameTags::kGameLayer);
     return true;
+}
+
+// Looked up each time: a HUD taken out of the scene leaves no pointer behind.
+PlayerAbilityLayer* PlayerAbilityScene::getHud() const {
+    return dynamic_cast<PlayerAbilityLayer*>(getChildByTag(GameTags::kHudLayer));
 }
 
 engine::Node* PlayerAbilityScene::getEffectNode() const {
@@ -116,31 +122,32 @@ void PlayerAbilityScene::addSideBars() {
 }
 
 bool PlayerAbilityScene::onTouchBegan(engine::Touch* touch, engine::Event* event) {
-    return hud_ && hud_->onTouchBegan(touch, event);
+    PlayerAbilityLayer* hud = getHud();
+    return hud && hud->onTouchBegan(touch, event);
 }
 
 void PlayerAbilityScene::onTouchMoved(engine::Touch* touch, engine::Event* event) {
-    if (hud_) {
-        hud_->onTouchMoved(touch, event);
+    if (PlayerAbilityLayer* hud = getHud()) {
+        hud->onTouchMoved(touch, event);
     }
 }
 
 void PlayerAbilityScene::onTouchEnded(engine::Touch* touch, engine::Event* event) {
-    if (hud_) {
-        hud_->onTouchEnded(touch, event);
+    if (PlayerAbilityLayer* hud = getHud()) {
+        hud->onTouchEnded(touch, event);
     }
 }
 
 void PlayerAbilityScene::keyBackClicked() {
     BGMControl::sharedSoundControl()->playEffect("btn", false);
-    if (hud_) {
-        hud_->keyBackClicked();
+    if (PlayerAbilityLayer* hud = getHud()) {
+        hud->keyBackClicked();
     }
 }
 
 void PlayerAbilityScene::update(float dt) {
-    if (hud_) {
-        hud_->update(dt);
+    if (PlayerAbilityLayer* hud = getHud()) {
+        hud->update(dt);
     }
     BGMControl::sharedSoundControl()->upPlayEffect();
 }

@@ -33,8 +33,9 @@ public:
     void initWord();
     // The level's world; the board owns it once it is built.
     b2World* getWorld() const { return world_; }
-    // The in-level HUD, which holds the board; null when the level could not be built.
-    PlayerAbilityLayer* getHud() const { return hud_; }
+    // The in-level HUD (the child tagged as the HUD), which holds the board; null when the level
+    // could not be built or the HUD has been taken away.
+    PlayerAbilityLayer* getHud() const;
     // Combo animations other than the pop are added to this empty sprite.
     engine::Sprite* getEffectHolder() const { return effectHolder_; }
     engine::Node* getEffectNode() const override;
@@ -54,6 +55,5 @@ private:
     // Owned here until the board layer takes it over with the HUD.
     std::unique_ptr<b2World> ownedWorld_;
     b2World* world_ = nullptr;
-    PlayerAbilityLayer* hud_ = nullptr;       // child
     engine::Sprite* effectHolder_ = nullptr;  // child
 };
