@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include "data/GlobalData.h"
 #include "data/UserData.h"
+#include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TouchGroup.h"
 #include "hud/ComboEffects.h"
+#include "hud/LevelExits.h"
 #include "tests/hud/HudSceneTestSupport.h"
 
 namespace {
@@ -438,6 +441,167 @@ TEST_F(PlayerAbilityLayerTest, PropNumbersOutsideTheConfigurationKeepTheLayoutPi
     EXPECT_EQ(hud()->getSlotProp(2), 99);
     EXPECT_TRUE(logged("prop 99 has no \"skillitems\" entry"));
     UiConfigRead::getInstance()->mainskill.second = 1;
+}
+
+}  // namespace
+
+namespace {
+
+using hudscene::HudSceneTest;
+
+class HudEndsTest : public HudSceneTest {};
+
+TEST_F(HudEndsTest, OutOfShotsOfferByVideoRatingAndLevel) {
+    const struct {
+        bool video;
+        bool rated;
+        int level;
+        long seed;  // the draw decides only where video, rating and level all allow both
+        const char* dialog;
+    } kCases[] = {
+        {false, false, 4, 1, "rate"}, {false, false, 3, 1, "revive"}, {false, true, 9, 1, "revive"},
+        {true, true, 9, 1, "revive"}, {true, false, 3, 1, "revive"},  {true, false, 4, 1, ""},
+        {true, false, 4, 7, ""},      {true, false, 4, 12345, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.seed);
+        openLevel(201);
+        OpJni::_isVideoReady = c.video;
+        store()->setBoolForKey("HAVE_RATE", c.rated);
+        UserData::sharedUserData()->currentLevel = c.level;
+        std::string expected = c.dialog;
+        srand48(c.seed);
+        if (expected.empty()) {
+            int percent = static_cast<int>(100 * (static_cast<double>(lrand48()) / 2147483648.0));
+            expected = percent < 90 ? "revive" : "rate";
+            srand48(c.seed);
+        }
+        hud()->reduceBubble(20);
+        hud()->gameOver();
+        EXPECT_EQ(childNamed(GameTags::kReviveOrRateDialog), expected);
+        engine::Director::destroyInstance();
+    }
+}
+
+TEST_F(HudEndsTest, LeavingTheLevelByTheDialogsMessages) {
+    struct Exits : LevelExits {
+        engine::Scene* createLoadingScene() override {
+            ++loading;
+            return engine::Scene::create();
+        }
+        engine::Scene* createMainScene(int page) override {
+            mainPages.push_back(page);
+            return engine::Scene::create();
+        }
+        int loading = 0;
+        std::vector<int> mainPages;
+    } exits;
+    LevelExits::install(&exits);
+    GlobalData* global = GlobalData::sharedGlobalData();
+    UiConfigRead* config = UiConfigRead::getInstance();
+    const int files = config->getMaxConfigLevel("EmigratedLeve/Level_%d.json");
+    UserData* user = UserData::sharedUserData();
+    engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
+
+    openLevel(201);
+    user->currentLevel = 7;
+    centre->postNotification("pause_replay_msg");
+    EXPECT_TRUE(global->getGiftShow());
+    EXPECT_TRUE(global->getGiftOrGame());
+    EXPECT_EQ(exits.loading, 1);
+    step();  // the new scene runs; the HUD left and observes nothing more
+    centre->postNotification("result_replay_msg");
+    EXPECT_EQ(exits.loading, 1);
+
+    openLevel(201);
+    user->currentLevel = 3;
+    centre->postNotification("result_menu_msg");
+    EXPECT_TRUE(global->getGiftOrGame());  // to the level map
+    EXPECT_EQ(exits.loading, 2);
+    step();
+
+    openLevel(201);
+    user->currentLevel = 3;
+    global->setGiftShow(true);
+    centre->postNotification("result_next_msg");
+    EXPECT_EQ(user->currentLevel, 4);
+    EXPECT_FALSE(global->getGiftShow());
+    EXPECT_EQ(exits.loading, 3);
+    step();
+
+    // The last level with a file stays; past "levelCount" the main scene opens on its map.
+    openLevel(201);
+    user->currentLevel = files;
+    config->levelCount = files - 1;
+    centre->postNotification("result_next_msg");
+    EXPECT_EQ(user->currentLevel, files);
+    EXPECT_EQ(exits.mainPages, (std::vector<int>{1}));
+    LevelExits::install(nullptr);
+}
+
+TEST_F(HudEndsTest, FirstReadyFrameOpensTheTutorialWhichHoldsThePauseUntilItEnds) {
+    GlobalData::sharedGlobalData();
+    GUIDPARAM tutorial;
+    tutorial.level = 201;
+    UiConfigRead::getInstance()->guid_param.push_back(tutorial);
+    openLevel(201);
+    audio_->clear();
+    ASSERT_TRUE(stepUntil([this] { return hud()->getProgress().allInited; }));
+    EXPECT_TRUE(played("target.ogg"));
+    EXPECT_EQ(childNamed(GameTags::kTutorialOverlay), "tutorial");
+    EXPECT_EQ(hud()->getChildByTag(GameTags::kTutorialOverlay)->getZOrder(), 100);
+    engine::KeypadDispatcher* keys = engine::Director::getInstance()->getKeypadDispatcher();
+    keys->dispatchBackKey();
+    EXPECT_EQ(hud()->getPauseDialog(), nullptr);
+    UserData::sharedUserData()->setIsYingdaoEnd(true);
+    keys->dispatchBackKey();
+    EXPECT_NE(hud()->getPauseDialog(), nullptr);
+    UiConfigRead::getInstance()->guid_param.pop_back();
+}
+
+TEST_F(HudEndsTest, CoinRefreshReachesTheOpenReviveOffer) {
+    openLevel(201);
+    hud()->refreshGold();  // nothing open: nothing to refresh
+    EXPECT_TRUE(dialogs_.refreshed.empty());
+    engine::Node* offer = engine::Node::create();
+    hud()->addChild(offer, 34, GameTags::kReviveOrRateDialog);
+    hud()->refreshGold();
+    EXPECT_EQ(dialogs_.refreshed, (std::vector<engine::Node*>{offer}));
+}
+
+TEST_F(HudEndsTest, InterfaceKeepsToThePlayfieldOnEveryScreenShape) {
+    const struct {
+        int width, height;
+        float rootX;     // the layout centred between side bars
+        float topShift;  // the top bar follows the top of shorter screens
+    } kScreens[] = {{720, 1280, 0, 0}, {768, 1024, 120, 0}, {800, 1280, 0, -128}};
+    for (const auto& s : kScreens) {
+        SCOPED_TRACE(s.width);
+        openLevel(201, s.width, s.height);
+        engine::Widget* top = hud()->getWidget("main_top");
+        ASSERT_NE(top, nullptr);
+        EXPECT_FLOAT_EQ(top->getPositionY(), 1205 + s.topShift);
+        EXPECT_FLOAT_EQ(hud()->getWidget("main_star1_1")->getWorldPosition().y, 1170 + s.topShift);
+        EXPECT_FLOAT_EQ(hud()->getWidget("main_goal_pic")->getWorldPosition().x, 60 + s.rootX);
+        // A goal icon lands on the panel's picture wherever that stands.
+        hud()->sureRemoveBubble(board_->getBubble(0, 0));
+        hud()->showRemoveBubble(board_->getBubble(0, 0));
+        engine::Armature* icon = nullptr;
+        for (engine::Node* child : hud()->getChildren()) {
+            if (auto* armature = dynamic_cast<engine::Armature*>(child); armature && child->getZOrder() == 33)
+                icon = armature;
+        }
+        ASSERT_NE(icon, nullptr);
+        engine::Vec2 target = hud()->getWidget("main_goal_pic")->getWorldPosition();
+        bool landed = false;
+        for (int frame = 0; frame < 300 && !landed; ++frame) {
+            step();
+            landed = std::abs(icon->getPositionX() - target.x) < 1 &&
+                     std::abs(icon->getPositionY() - target.y) < 1;
+        }
+        EXPECT_TRUE(landed);
+        engine::Director::destroyInstance();
+    }
 }
 
 }  // namespace

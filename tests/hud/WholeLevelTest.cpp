@@ -35,7 +35,9 @@ protected:
 };
 
 TEST_F(WholeLevelTest, ASmallLevelPlayedToAWin) {
-    constexpr int kLevel = 203;  // five red over the launcher; goal 3 red; stars 10, 20, 100000
+    // Level 3 of the fixtures (a copy of 203, standing in for the shipped level 3 so that the
+    // win unlocks level 4): five red over the launcher; goal 3 red; stars 10, 20, 100000.
+    constexpr int kLevel = 3;
     UserData* user = UserData::sharedUserData();
     user->SetUnlockLevel(kLevel);
     openLevel(kLevel);
@@ -51,8 +53,7 @@ TEST_F(WholeLevelTest, ASmallLevelPlayedToAWin) {
     EXPECT_EQ(user->GetLevelScore(kLevel), score);
     EXPECT_EQ(user->GetLevelHighScore(kLevel), score);
     EXPECT_EQ(user->GetLevelStarNum(kLevel), 2);
-    // A level number beyond the shipped files unlocks nothing.
-    EXPECT_EQ(user->GetUnlockLevel(), kLevel);
+    EXPECT_EQ(user->GetUnlockLevel(), kLevel + 1);
     int gained = 0, stars = 0;
     GlobalData::sharedGlobalData()->getCurrentGainScoreandStar(&gained, &stars);
     EXPECT_EQ(gained, score);
