@@ -253,6 +253,7 @@ private:
     bool completionLock_ = false;
     bool starShown_[3] = {false, false, false};
     int starsInFlight_ = 0;
+    int collectChecks_ = 0;  // names the recount timers of arrived icons
     engine::Armature* starArmatures_[3] = {nullptr, nullptr, nullptr};
 
     // props and shots
