@@ -282,16 +282,6 @@ void Shoot::createBody() {
         fixture.filter.maskBits = 0xFFFF;
         fixture.filter.groupIndex = 0;
         body_->CreateFixture(&fixture);
-        if (body_->GetMass() <= 0) {
-            // A ready bubble's fixture has no density. Box2D 2.4 leaves such a dynamic body
-            // without mass, which its springs cannot move (their solve divides by zero); give it
-            // the unit mass older Box2D gave every massless dynamic body.
-            b2MassData unit;
-            unit.mass = 1.0f;
-            unit.center.SetZero();
-            unit.I = 0.0f;
-            body_->SetMassData(&unit);
-        }
     } else {
         def.gravityScale = 1.0f;
         body_ = world_->CreateBody(&def);
@@ -299,6 +289,16 @@ void Shoot::createBody() {
         if (sprite_) {
             sprite_->setAnchorPoint(GB2ShapeCache::sharedGB2ShapeCache()->anchorPointForShape(kGemShape));
         }
+    }
+    // Box2D leaves a dynamic body whose fixtures have no density without mass, and a massless
+    // body is never pushed back by anything (a ready bubble would fly through the walls): such a
+    // body gets a unit mass at its centre.
+    if (body_->GetMass() <= 0) {
+        b2MassData unit;
+        unit.mass = 1.0f;
+        unit.center.SetZero();
+        unit.I = 0.0f;
+        body_->SetMassData(&unit);
     }
     if (sprite_) {
         sprite_->setPosition(position);

@@ -8,6 +8,7 @@
 #include "engine/core/Check.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
@@ -455,6 +456,17 @@ void Node::visit(Renderer& renderer, const DrawState& parentState) {
     state.transform = parentState.transform.concat(getNodeToParentTransform());
     state.opacity = static_cast<uint8_t>(unsigned(opacity_) * parentState.opacity / 255);
     state.color = multiply(color_, parentState.color);
+    if (!clipping_) {
+        visitSubtree(renderer, state);
+        return;
+    }
+    renderer.pushClip(state.transform.applyToRect(clipRect_));
+    if (!renderer.isClippedAway())
+        visitSubtree(renderer, state);
+    renderer.popClip();
+}
+
+void Node::visitSubtree(Renderer& renderer, const DrawState& state) {
     sortChildrenIfNeeded();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
@@ -462,6 +474,29 @@ void Node::visit(Renderer& renderer, const DrawState& parentState) {
     draw(renderer, state);
     for (; i < children_.size(); ++i)
         children_[i]->visit(renderer, state);
+}
+
+// --- clipping ---
+
+void Node::setClipRect(const Rect& rect) {
+    // NaN fails both comparisons.
+    if (!ENGINE_CHECK(rect.size.width >= 0 && rect.size.height >= 0,
+                      "Node::setClipRect: a clip needs a size of zero or more (and numbers)"))
+        return;
+    clipRect_ = rect;
+    clipping_ = true;
+}
+
+Rect Node::getClipRectInWorld() const {
+    return getNodeToWorldTransform().applyToRect(clipRect_);
+}
+
+bool Node::isPointInsideClips(const Vec2& worldPoint) const {
+    for (const Node* node = this; node; node = node->parent_) {
+        if (node->clipping_ && !node->getClipRectInWorld().containsPoint(worldPoint))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace engine
