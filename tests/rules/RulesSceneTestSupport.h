@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/BoardHud.h"
-#include "board/CustomsJsonData.h"
+#include "data/CustomsJsonData.h"
 #include "board/ExhibitionMapLayer.h"
 #include "board/ReadyBubbles.h"
 #include "board/Shoot.h"
