@@ -69,6 +69,23 @@ TEST_F(ShotResolutionSceneTest, AGroupPopsInSearchOrderSevenHundredthsOfASecondA
     }
 }
 
+// Each clearing shot adds one to the combo count, a miss sets it back to 0.
+TEST_F(ShotResolutionSceneTest, TheComboCountGrowsWithClearingShotsAndAMissResetsIt) {
+    openRulesLevel(219);
+
+    const RowCol shots[] = {RowCol(12, 2), RowCol(12, 5), RowCol(12, 5), RowCol(12, 8)};
+    std::vector<int> combos;
+    for (const RowCol& cell : shots) {
+        shootAt(cell);
+        combos.push_back(rules_->getComboCount());
+    }
+
+    EXPECT_EQ(combos, (std::vector<int>{1, 2, 0, 1})) << "the third shot finds the pair under column 5 gone";
+    EXPECT_EQ(hud_.valuesOf("gameComb"), combos);
+    EXPECT_EQ(field_.added, 3);
+    EXPECT_EQ(field_.deleted, 1);
+}
+
 TEST_F(ShotResolutionSceneTest, AClusterHangingThroughThePoppingBubblesFallsInTheSameFrame) {
     openRulesLevel(203);
     std::vector<engine::RefPtr<Shoot>> blues;
