@@ -73,6 +73,37 @@ TEST_F(SpecialBubbleSceneTest, ABlackHoleSwallowsTwoShotsAndPopsOnTheThird) {
     EXPECT_EQ(gridCount(), before - 1);
 }
 
+// In a frame in which a black hole swallows a shot, the general list waits for the next frame.
+TEST_F(SpecialBubbleSceneTest, ASwallowLeavesTheOtherShotContactsForTheNextFrame) {
+    openRulesLevel(205);
+    auto flying = [this] {
+        Shoot* shot = Shoot::create(BumperQiuCSVData::SharedBubbleDate()->GetBubbleDateByKey("red"), board_);
+        shot->initBody(board_->getWorld(), board_->getSecondAnchorBody(), RowCol(-1, -1), false, 1);
+        board_->addChild(shot, ExhibitionMapLayer::kReadyZ);
+        return engine::RefPtr<Shoot>(shot);
+    };
+    engine::RefPtr<Shoot> swallowed = flying();
+    engine::RefPtr<Shoot> other = flying();
+    TouchListener* listener = board_->getListener();
+    listener->heiDongList.push_back(
+        {swallowed->GetBody()->GetFixtureList(), at(11, 5)->GetBody()->GetFixtureList()});
+    listener->contactList.push_back(
+        {other->GetBody()->GetFixtureList(), at(10, 5)->GetBody()->GetFixtureList()});
+    board_->setLandingCell(RowColF(11, 4));
+
+    rules_->contactStep(0);
+
+    EXPECT_TRUE(swallowed->getIsRemoving());
+    EXPECT_EQ(listener->contactList.size(), 1u) << "left untouched";
+    EXPECT_EQ(at(11, 4), nullptr);
+
+    rules_->contactStep(0);
+
+    EXPECT_TRUE(other->getIsRemoving());
+    EXPECT_EQ(keyAt(11, 4), "red") << "resolved one frame later";
+    EXPECT_TRUE(listener->contactList.empty());
+}
+
 TEST_F(SpecialBubbleSceneTest, AShotOfTheGemsColourBreaksItAnotherColourRecoloursIt) {
     struct Case {
         int level;
