@@ -105,6 +105,20 @@ TEST_F(EndOfLevelSceneTest, CompletionThrowsEachShotLeftATenthOfASecondApart) {
     EXPECT_EQ(hud_.count("gameOver"), 1);
 }
 
+TEST_F(EndOfLevelSceneTest, CompletionWithNoShotLeftEndsOnceTheBoardIsAtRest) {
+    openRulesLevel(201, 0);
+
+    rules_->completiong();
+    step(12);  // 0.2 s: the throw starts and shows its glow
+    ASSERT_NE(rules_->getChildByTag(DisappearLogic::kGlowTag), nullptr);
+    step(7);  // its first run finds no shot left
+
+    EXPECT_EQ(rules_->getChildByTag(DisappearLogic::kGlowTag), nullptr);
+    EXPECT_EQ(hud_.count("musicShotLaveBubble"), 0);
+    ASSERT_TRUE(stepUntil([this] { return hud_.count("gameOver") > 0; }, 60 * 20));
+    EXPECT_FALSE(bubbleBodyLeft());
+}
+
 TEST_F(EndOfLevelSceneTest, CompletionWaitsForAShotInFlight) {
     openRulesLevel(202, 7);
     ASSERT_TRUE(stepUntil([this] { return readyToShoot(); }, 1200));

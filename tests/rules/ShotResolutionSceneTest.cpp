@@ -26,6 +26,19 @@ TEST_F(ShotResolutionSceneTest, AGroupOfTwoIsAMiss) {
     EXPECT_EQ(field_.added, 0);
 }
 
+TEST_F(ShotResolutionSceneTest, AShotFixedOntoALowerPieceCoversItAgain) {
+    for (int level : {201, 220}) {
+        openRulesLevel(level);
+
+        shootAt(RowCol(12, 5));
+
+        ASSERT_EQ(keyAt(12, 5), "red") << level;
+        EXPECT_EQ(hud_.count("popStarNumber"), level == 220 ? 1 : 0) << level;
+        engine::Director::destroyInstance();
+        hud_ = rulestest::RulesHud();
+    }
+}
+
 TEST_F(ShotResolutionSceneTest, OneShotJoiningTwoPairsClearsAllFive) {
     openRulesLevel(202);
 
