@@ -21,8 +21,9 @@
 #include "board/Shoot.h"
 #include "board/TouchListener.h"
 #include "core/BoardHostLayer.h"
-#include "core/GlobalData.h"
 #include "core/PlayerAbilityScene.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Log.h"
@@ -107,7 +108,7 @@ public:
         engine::Scene* scene = PlayerAbilityScene::scene();
         director->runWithScene(scene);
         director->mainLoop(0);
-        auto* game = dynamic_cast<PlayerAbilityScene*>(scene->getChildByTag(PlayerAbilityScene::kTag));
+        auto* game = dynamic_cast<PlayerAbilityScene*>(scene->getChildByTag(GameTags::kGameLayer));
         board_ = game->getHud()->getBoard();
         rules_ = new DiscardShots(board_);
         board_->setRules(rules_);

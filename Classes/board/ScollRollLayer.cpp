@@ -3,7 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "board/BoardHud.h"
-#include "board/CustomsJsonData.h"
+#include "data/CustomsJsonData.h"
 #include "board/ExhibitionMapLayer.h"
 #include "board/GridGeometry.h"
 #include "board/ReadyBubbles.h"

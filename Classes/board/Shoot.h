@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "board/BumperQiuCSVData.h"
-#include "board/CustomsJsonData.h"
+#include "data/BumperQiuCSVData.h"
+#include "data/CustomsJsonData.h"
 #include "board/RowCol.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Node.h"

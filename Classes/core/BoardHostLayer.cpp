@@ -2,10 +2,10 @@
 
 #include <box2d/box2d.h>
 
-#include "board/CustomsJsonData.h"
+#include "data/CustomsJsonData.h"
 #include "board/ExhibitionMapLayer.h"
 #include "board/ShotLanding.h"
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "data/BGMControl.h"
 #include "engine/core/Log.h"
 #include "engine/ui/GUIReader.h"
