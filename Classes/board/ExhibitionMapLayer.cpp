@@ -14,7 +14,7 @@
 #include "board/TouchListener.h"
 #include "bottom/BumperQiuDown.h"
 #include "bottom/GB2ShapeCache.h"
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "engine/armature/Armature.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"

@@ -3,7 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "board/ExhibitionMapLayer.h"
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/CustomsJsonData.h"
 #include "engine/core/Log.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/BoardHostLayer.h"
-#include "core/GameTags.h"
-#include "core/GlobalData.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/UserData.h"
 #include "engine/core/Log.h"
