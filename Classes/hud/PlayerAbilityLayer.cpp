@@ -41,6 +41,7 @@
 #include "hud/LevelDialogs.h"
 #include "hud/LevelExits.h"
 #include "hud/LevelScene.h"
+#include "rules/DisappearLogic.h"
 
 namespace {
 
@@ -104,6 +105,12 @@ bool PlayerAbilityLayer::init(int level, engine::Node* gameScene, std::unique_pt
     }
     board_->setHud(this);
     addChild(board_, kBoardZ);
+    // The rule engine works on the board and belongs to it; it is created here, above both.
+    if (DisappearLogic* rules = DisappearLogic::create(board_)) {
+        rules->setPlayfieldWidth(GlobalData::sharedGlobalData()->playfieldWidth);
+        board_->addChild(rules, 0);
+        board_->setRules(rules);
+    }
     setTag(kTag);
     store()->setIntegerForKey(kResurrectionKey, 0);
     buildInterface();

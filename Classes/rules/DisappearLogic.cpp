@@ -10,7 +10,6 @@
 #include "board/ReadyBubbles.h"
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
-#include "data/GlobalData.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -30,7 +29,6 @@ constexpr int kLightning = 2;
 constexpr int kStone = 3;
 constexpr int kBlackHole = 4;
 constexpr int kGem = 6;
-constexpr float kDesignWidth = 720.0f;
 constexpr float kThrowSideImpulse = 30.0f;
 constexpr float kThrowUpImpulse = 80.0f;
 
@@ -471,8 +469,8 @@ std::vector<RowCol> DisappearLogic::checkFallBubble() {
     return GridSearch::unheld(*board_);
 }
 
-// A bubble the scroller concealed far above the view has no body: it gets one before it falls
-// or goes off, or it could neither leave the board nor be taken off with its row.
+// A lightning bubble the scroller concealed far above the view has no body: it gets one before
+// it goes off, or it would not be taken off with its row.
 void DisappearLogic::giveBodyIfConcealed(Shoot* bubble) {
     if (!bubble->GetBody() && bubble->getSprite()) {
         bubble->showBody();
@@ -499,7 +497,6 @@ void DisappearLogic::FallBall(const std::vector<RowCol>& cells) {
             releaseCell(cell, bubble);
             bubble->removeBubble();
         } else {
-            giveBodyIfConcealed(bubble);
             bubble->fallBubble();
             releaseCell(cell, bubble);
         }
@@ -896,7 +893,7 @@ void DisappearLogic::throwBubble() {
         return;
     }
     glow->setPosition(board_->getReadyPos(ReadyBubbles::kLaunchIndex));
-    glow->setScaleX(GlobalData::sharedGlobalData()->playfieldWidth / kDesignWidth);
+    glow->setScaleX(playfieldWidth_ / kDesignWidth);
     addChild(glow, 0, kGlowTag);
     glow->getAnimation()->play("vfx_glowEnd_run");
 }

@@ -12,18 +12,6 @@ constexpr long kMaxWindowSide = 16384;
 constexpr long kMaxFrames = 100000000;
 // Far past either end of the longest list.
 constexpr long kMaxMapOffset = 1000000;
-// The developer shortcuts of --screen: the level map, the gift box, and each in-level dialog
-// over a level.
-const char* const kScreens[] = {"levelmap", "gift", "result-win", "result-lose", "pause",
-                                "revive",   "buy",  "rate-win",   "rate-lose",   "tutorial"};
-
-bool isScreen(const std::string& name) {
-    for (const char* screen : kScreens) {
-        if (name == screen)
-            return true;
-    }
-    return false;
-}
 
 // Whole decimal number in [min, max], nothing else.
 bool parseInteger(const std::string& text, long min, long max, long& out) {
@@ -50,14 +38,6 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-std::string& pathOption(DesktopOptions& options, const std::string& name) {
-    if (name == "--save-dir")
-        return options.saveDir;
-    if (name == "--export-save")
-        return options.exportSavePath;
-    return name == "--import-save" ? options.importSavePath : options.screenshotPath;
-}
-
 bool parsePoint(const std::string& text, int& x, int& y) {
     size_t comma = text.find(',');
     long px = 0, py = 0;
@@ -70,12 +50,20 @@ bool parsePoint(const std::string& text, int& x, int& y) {
     return true;
 }
 
+std::string& pathOption(DesktopOptions& options, const std::string& name) {
+    if (name == "--save-dir")
+        return options.saveDir;
+    if (name == "--export-save")
+        return options.exportSavePath;
+    return name == "--import-save" ? options.importSavePath : options.screenshotPath;
+}
+
 }  // namespace
 
 const char* DesktopOptions::usage() {
     return "usage: bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y]] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
-           "              [--demo | --demo-media] [--screen NAME [--map-offset N]]\n"
+           "              [--demo | --demo-media] [--screen levelmap|gift [--map-offset N]]\n"
            "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n";
 }
 
@@ -132,11 +120,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             }
             pathOption(options, name) = value;
         } else if (name == "--screen") {
-            if (!isScreen(value)) {
-                error =
-                    "--screen wants levelmap, gift or a dialog (result-win, result-lose, pause, revive, buy, "
-                    "rate-win, rate-lose, tutorial), not \"" +
-                    value + "\"";
+            if (value != "levelmap" && value != "gift") {
+                error = "--screen wants levelmap or gift, not \"" + value + "\"";
                 return false;
             }
             options.screen = value;
