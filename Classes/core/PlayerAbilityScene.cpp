@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/GameTags.h"
 #include "core/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/UserData.h"
@@ -60,7 +61,7 @@ bool PlayerAbilityScene::init() {
     setKeypadEnabled(true);
     setTouchPriority(0);
     setSwallowsTouches(true);
-    setTag(kTag);
+    setTag(GameTags::kGameLayer);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "screens/DeveloperDialogs.h"
 
+#include "core/GameTags.h"
 #include "core/GlobalData.h"
 #include "core/PlayerAbilityScene.h"
 #include "data/UserData.h"
@@ -55,7 +56,7 @@ bool DeveloperDialogs::open(const std::string& screen) {
         return false;
     engine::Scene* scene = PlayerAbilityScene::scene();
     // Without the HUD yet, the dialog stands on the game layer where the HUD would hold it.
-    engine::Node* game = scene->getChildByTag(PlayerAbilityScene::kTag);
+    engine::Node* game = scene->getChildByTag(GameTags::kGameLayer);
     (game ? game : scene)->addChild(shown.dialog, shown.zOrder, shown.tag);
     engine::Director::getInstance()->replaceScene(scene);
     return true;

@@ -1,5 +1,6 @@
 #include "screens/DeveloperScreens.h"
 
+#include "core/GameTags.h"
 #include "core/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/scene/Director.h"
@@ -37,7 +38,7 @@ void DeveloperScreens::shiftListWhenShown(float listShift) {
         [scheduler, listShift](float) {
             engine::Scene* running = engine::Director::getInstance()->getRunningScene();
             auto* main = running
-                             ? dynamic_cast<TechnologyScene*>(running->getChildByTag(TechnologyScene::kTag))
+                             ? dynamic_cast<TechnologyScene*>(running->getChildByTag(GameTags::kMainScene))
                              : nullptr;
             OperationLayer* map = main ? main->getLevelMap() : nullptr;
             engine::TableView* list = map ? map->getTableView() : nullptr;

@@ -1,9 +1,11 @@
 #include "screens/TechnologyScene.h"
 
-#include "board/BumperQiuCSVData.h"
 #include "bottom/DownBumperQiuCSV.h"
 #include "bottom/UpBumperQiuCSV.h"
+#include "core/GameTags.h"
+#include "core/LevelDialogs.h"
 #include "data/BGMControl.h"
+#include "data/BumperQiuCSVData.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/RefPtr.h"
@@ -15,6 +17,7 @@
 #include "host/OpJni.h"
 #include "screens/BumperQiuGiftAward.h"
 #include "screens/BumperQiuStart.h"
+#include "screens/InLevelDialogs.h"
 #include "screens/OperationLayer.h"
 #include "screens/WatchAndDownloadReward.h"
 
@@ -67,6 +70,12 @@ engine::Action* spinForever() {
 
 }  // namespace
 
+engine::Scene* TechnologyScene::startScene() {
+    // From now on the HUD of a level opens its dialogs through this.
+    LevelDialogs::install(InLevelDialogs::shared());
+    return scene(kMainMenu);
+}
+
 engine::Scene* TechnologyScene::scene(int type) {
     engine::Scene* scene = engine::Scene::create();
     if (TechnologyScene* layer = create(type))
@@ -118,7 +127,7 @@ bool TechnologyScene::initWithType(int type) {
     }
     schedule([this](float dt) { loadFinishedCall(dt); }, "loadFinishedCall", kLoadCheckInterval);
     setKeypadEnabled(true);
-    setTag(kTag);
+    setTag(GameTags::kMainScene);
     scheduleOnce([this](float dt) { loadJson(dt); }, "loadJson", kLoadDelay);
     return true;
 }
@@ -217,34 +226,34 @@ void TechnologyScene::removeThisNode(int code, engine::Node* node) {
     // The sender may be inside its own handler: it stays alive until this call is done.
     engine::RefPtr<engine::Node> sender(node);
     switch (code) {
-        case kPlay:
+        case DelegateCodes::kPlay:
             OpJni::hiddenIcon();
             mainMenu_ = nullptr;
             if (node)
                 node->removeFromParentAndCleanup(true);
             showLevelMap();
             break;
-        case kBackToMenu:
+        case DelegateCodes::kBackToMenu:
             if (node)
                 node->removeFromParentAndCleanup(true);
             levelMap_ = nullptr;
             showMainMenu();
             break;
-        case kOpenFreeCoins:
+        case DelegateCodes::kOpenFreeCoins:
             showFreeCoins();
             break;
-        case kFreeCoinsClosed:
+        case DelegateCodes::kFreeCoinsClosed:
             freeCoins_ = nullptr;
             if (node)
                 node->removeFromParentAndCleanup(true);
             break;
-        case 19996:
+        case DelegateCodes::kPlayVideo:
             OpJni::callVideoPlay();
             break;
-        case 1983:
+        case DelegateCodes::kIconClick:
             OpJni::iconClick();
             break;
-        case 2041:
+        case DelegateCodes::kRemoveSender:
             if (node)
                 node->removeFromParentAndCleanup(true);
             break;
@@ -270,7 +279,7 @@ void TechnologyScene::keyBackClicked() {
     if (!levelMap_ || freeCoins_)
         return;
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (engine::Node* gift = running ? running->getChildByTag(kGiftDialogTag) : nullptr) {
+    if (engine::Node* gift = running ? running->getChildByTag(GameTags::kGiftDialog) : nullptr) {
         closeGiftDialog(gift);
         return;
     }
