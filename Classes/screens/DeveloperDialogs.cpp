@@ -17,6 +17,9 @@ namespace {
 const int kSampleScore = 48250;
 const int kSampleStars = 3;
 const int kSampleGold = 25;
+// The tutorial belongs to level 1; the other dialogs sit over level 2, a plain full board.
+const int kTutorialLevel = 1;
+const int kSampleLevel = 2;
 
 struct Shown {
     engine::Node* dialog = nullptr;
@@ -50,7 +53,7 @@ Shown makeDialog(const std::string& screen) {
 }  // namespace
 
 bool DeveloperDialogs::open(const std::string& screen) {
-    UserData::sharedUserData()->currentLevel = 1;
+    UserData::sharedUserData()->currentLevel = screen == "tutorial" ? kTutorialLevel : kSampleLevel;
     Shown shown = makeDialog(screen);
     if (!shown.dialog)
         return false;

@@ -3,7 +3,8 @@
 #include <string>
 
 // Developer shortcuts to look at the in-level dialogs (the desktop program's --screen): a game
-// scene of level 1 with one dialog over it, filled with sample values. "result-win" (3 stars),
+// scene (level 1 for the tutorial, level 2 otherwise) with one dialog over it, filled with
+// sample values. "result-win" (3 stars),
 // "result-lose", "pause", "revive", "buy" (the bomb), "rate-win", "rate-lose", "tutorial".
 // Anything else does nothing and returns false.
 class DeveloperDialogs {
