@@ -8,9 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "host/OpJni.h"
-#include "hud/LevelDialogs.h"
 #include "hud/LevelExits.h"
-#include "screens/InLevelDialogs.h"
 #include "screens/InLevelExits.h"
 #include "screens/TechnologyScene.h"
 
@@ -74,8 +72,7 @@ void BumperQiuActing::leave() {
     removeFromParentAndCleanup(true);
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
     GlobalData* global = GlobalData::sharedGlobalData();
-    // What the level opens and where it leads are the screens'.
-    LevelDialogs::install(InLevelDialogs::shared());
+    // Where the level leads when it is left are the screens.
     LevelExits::install(InLevelExits::shared());
     engine::Scene* next = global->getGiftOrGame() ? TechnologyScene::scene(TechnologyScene::kLevelMap)
                                                   : PlayerAbilityScene::scene();

@@ -2,6 +2,7 @@
 
 #include "data/GlobalData.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/storage/KeyValueStore.h"
@@ -56,8 +57,13 @@ void BumperQiuPraise::setButtonsTouch(bool enabled) {
 
 void BumperQiuPraise::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    if (!widgets_)
+    if (!widgets_) {
+        // Without buttons the player could not leave the dialog: it moves on to the result
+        // dialog by itself, as a decline would, but leaves the stored threshold alone.
+        engine::log("%s yields no widget: the rate dialog closes at once", kLayoutFile);
+        scheduleOnce([this](float) { CloseRate1(); }, "praise_empty", 0);
         return;
+    }
     engine::ActionManagerEx::getInstance()->playActionByName(kActionFile, "Add",
                                                              [this] { setButtonsTouch(true); });
 }

@@ -118,3 +118,12 @@ TEST_F(PauseDialogTest, MenuAndReplayLeaveAtOnceWithTheirMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PauseDialogTest, TheStartUpInstallsTheDialogsForTheHud) {
+    startGame();
+    EXPECT_EQ(LevelDialogs::installed(), InLevelDialogs::shared());
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The rate dialog: the thresholds it stores, what follows each answer, its busy time, and a
 // revive that takes the dialog off the HUD while the dialog is still closing.
 #include "DialogsTestSupport.h"
+#include "engine/core/RefPtr.h"
 #include "engine/storage/KeyValueStore.h"
 #include "screens/BumperQiuPraise.h"
 #include "screens/InLevelDialogs.h"
@@ -89,6 +90,28 @@ TEST_F(RateDialogTest, RatingAfterALossSurvivesTheReviveThatRemovesIt) {
     EXPECT_EQ(hud_->getChildByTag(BumperQiuPraise::kTag), nullptr);
     EXPECT_TRUE(hud_->getChildren().empty());
     step(2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RateDialogTest, WithoutItsLayoutTheDialogMovesOnInsteadOfLockingTheLevel) {
+    // A broken layout file comes first in the search paths.
+    useSearchPaths({folder_, BUBBLE_SOURCE_DIR "/Resources/", BUBBLE_GENERATED_DIR "/"});
+    write("UI/FiveStar_UI.ExportJson", "{ not a layout");
+    startLevel();
+    store()->setIntegerForKey(BumperQiuPraise::kRateLevelKey, 9);
+    GlobalData::sharedGlobalData()->setGameWin(false);
+    engine::RefPtr<BumperQiuPraise> rate(BumperQiuPraise::create());
+    ASSERT_NE(rate.get(), nullptr);
+    hud_->addChild(rate.get(), BumperQiuPraise::kZOrder, BumperQiuPraise::kTag);
+    EXPECT_EQ(rate->getWidgetGroup(), nullptr);
+    step(2);
+    EXPECT_EQ(hud_->getChildByTag(BumperQiuPraise::kTag), nullptr);
+    EXPECT_EQ(hud_->resultsOpened, 1);
+    EXPECT_EQ(store()->getIntegerForKey(BumperQiuPraise::kRateLevelKey, 0), 9);
+    EXPECT_TRUE(logged("FiveStar_UI.ExportJson yields no widget"));
 }
 
 }  // namespace
