@@ -786,9 +786,9 @@ void PlayerAbilityLayer::createStarArm(engine::Armature* star, int n) {
     });
     star->getAnimation()->play("vfx_goalStar_add");
     star->runAction(engine::Sequence::create({
-        engine::EaseSineOut::create(engine::ScaleTo::create(1.0f, 1.2f)),
+        engine::EaseSineOut::create(engine::ScaleBy::create(1.0f, 1.2f)),
         engine::Spawn::create(
-            {engine::BezierTo::create(duration, path), engine::ScaleTo::create(duration, 1.0f)}),
+            {engine::BezierTo::create(duration, path), engine::ScaleBy::create(duration, 1.0f)}),
         engine::CallFuncN::create(
             [this](engine::Node* node) { starMoveCallback(static_cast<engine::Armature*>(node)); }),
     }));
