@@ -71,6 +71,10 @@ TEST_F(WholeLevelTest, ASmallLevelPlayedToALoss) {
     EXPECT_EQ(childNamed(GameTags::kReviveOrRateDialog), "revive");
     EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
     EXPECT_EQ(hud()->getLaveBubbleNum(), 0);
+    // The shot joins the blue row: twelve pops at 5. The score earns its stars, but a missed goal
+    // saves nothing.
+    EXPECT_EQ(hud()->getScore(), 60);
+    EXPECT_EQ(hud()->getStarNum(), 3);
     EXPECT_EQ(user->GetLevelScore(kLevel), 0);
     EXPECT_EQ(user->GetLevelStarNum(kLevel), 0);
     EXPECT_EQ(store()->getIntegerForKey("GAME_RESURRECTION"), 1);
