@@ -158,6 +158,23 @@ TEST_F(PlayerAbilityLayerTest, UncoverGoalIsRecountedFromTheGridOnEveryShot) {
     EXPECT_EQ(hud()->getProgress().popped, 0);  // never below 0
 }
 
+TEST_F(PlayerAbilityLayerTest, UncoverIconsFlyFromCoveredPiecesAndTheirArrivalOnlyRecounts) {
+    openReady(kUncoverLevel);
+    hud()->showRemoveBubble(gridBubble(5));  // no piece under it
+    EXPECT_EQ(hud()->getProgress().launchedIcons, 0);
+    hud()->sureRemoveBubble(gridBubble(1));
+    hud()->showRemoveBubble(gridBubble(1));
+    EXPECT_EQ(hud()->getProgress().launchedIcons, 1);
+    EXPECT_EQ(hud()->getProgress().popped, 1);
+    removeFromBoard(gridBubble(1));
+    // The arrival adds nothing itself; the recount 0.1 s later finds the one uncovered piece.
+    audio_->clear();
+    ASSERT_TRUE(stepUntil([this] { return played("collect.ogg"); }, 600));
+    EXPECT_EQ(hud()->getProgress().gainGoalNum, 0);
+    step(8);
+    EXPECT_EQ(hud()->getProgress().gainGoalNum, 1);
+}
+
 TEST_F(PlayerAbilityLayerTest, UncoverLevelWhoseCompletionRanIsWonEvenWhenFallsUncoveredThePieces) {
     // Falling bubbles uncover pieces without popping them: only the recount sees them.
     openReady(kUncoverLevel);
