@@ -58,6 +58,15 @@ TEST(DesktopOptionsTest, SaveExportAndImportTakeAFile) {
     EXPECT_EQ(options.exportSavePath, "");
 }
 
+TEST(DesktopOptionsTest, AimsInALevel) {
+    DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(DesktopOptions::parse({"--level", "1", "--aim", "250,-3"}, options, error)) << error;
+    EXPECT_TRUE(options.hasAim);
+    EXPECT_EQ(options.aimX, 250);
+    EXPECT_EQ(options.aimY, -3);
+}
+
 TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
     const std::vector<std::vector<std::string>> kBad = {
         {"--size"},
@@ -84,6 +93,10 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--map-offset", "40"},  // no screen with a list to move
         {"--screen", "levelmap", "--map-offset", "4.5"},
         {"--screen", "levelmap", "--map-offset", "99999999"},
+        {"--aim", "100,900"},
+        {"--level", "1", "--aim", "100"},
+        {"--level", "1", "--aim", "100,"},
+        {"--level", "1", "--aim", "x,900"},
         {"540x960"},
     };
     for (const auto& args : kBad) {
