@@ -157,10 +157,13 @@ void ExhibitionMapLayer::createAnchorBodies() {
 void ExhibitionMapLayer::createCeiling() {
     const engine::Size visible = getVisibleSize();
     ceilingPicture_ = engine::Sprite::create(kCeilingPicture);
-    if (ceilingPicture_) {
-        ceilingPicture_->setTag(kCeilingTag);
-        addChild(ceilingPicture_, 0);
+    if (!ceilingPicture_) {
+        // Shots find the ceiling through its node: without the picture it still needs one.
+        engine::log("Board: \"%s\" is missing; the ceiling stays invisible", kCeilingPicture);
+        ceilingPicture_ = engine::Node::create();
     }
+    ceilingPicture_->setTag(kCeilingTag);
+    addChild(ceilingPicture_, 0);
     const bool sideBar = GlobalData::sharedGlobalData()->haveSideBar;
     b2BodyDef def;
     def.type = b2_dynamicBody;

@@ -178,7 +178,7 @@ private:
     engine::Node* downLayer_ = nullptr;
     Radial* radial_ = nullptr;
     engine::Sprite* launcher_ = nullptr;
-    engine::Sprite* ceilingPicture_ = nullptr;
+    engine::Node* ceilingPicture_ = nullptr;  // the picture, or an empty node when it is missing
     ScollRollLayer* scroller_ = nullptr;
     engine::Layer* container_ = nullptr;
     BoardHud* hud_ = nullptr;

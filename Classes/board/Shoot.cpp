@@ -300,6 +300,16 @@ void Shoot::createBody() {
             sprite_->setAnchorPoint(GB2ShapeCache::sharedGB2ShapeCache()->anchorPointForShape(kGemShape));
         }
     }
+    // Box2D leaves a dynamic body whose fixtures have no density without mass, and a massless
+    // body is never pushed back by anything (a ready bubble would fly through the walls): such a
+    // body gets a unit mass at its centre.
+    if (body_->GetMass() <= 0) {
+        b2MassData unit;
+        unit.mass = 1.0f;
+        unit.center.SetZero();
+        unit.I = 0.0f;
+        body_->SetMassData(&unit);
+    }
     if (sprite_) {
         sprite_->setPosition(position);
     }

@@ -128,7 +128,7 @@ class BoardTest : public datatest::DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        useSearchPaths({folder_, datatest::shippedDir()});
+        useSearchPaths({folder_, datatest::shippedDir(), BUBBLE_GENERATED_DIR "/"});
         srand48(20261223);
         engine::Director* director = engine::Director::getInstance();
         director->setFrameSize(720, 1280);
@@ -146,6 +146,7 @@ protected:
     }
 
     void TearDown() override {
+        EXPECT_FALSE(logged("misuse:")) << "the board used the engine wrongly";
         engine::Director::destroyInstance();
         engine::ArmatureDataManager::destroyInstance();
         DataTest::TearDown();

@@ -138,6 +138,7 @@ TEST_F(ShootTest, GridAndReadyBodiesDifferAsDocumented) {
         EXPECT_EQ(fixture->GetFilterData().groupIndex, 0);
         EXPECT_TRUE(c.bubble->getIsAnchored());
         EXPECT_EQ(jointCount(body), 4);
+        EXPECT_GT(body->GetMass(), 0.0f);  // also the ready bubble, whose density is 0
     }
     // Sprites: the grid bubble's in container coordinates, tag 8888 at z-order 2.
     board_->setScrollOffset(0);
