@@ -208,6 +208,11 @@ void ReadyBubbles::onTouchEnded(engine::Touch* touch) {
 
 void ReadyBubbles::fire(const Aim& aim) {
     Shoot* shot = current_;
+    // From now on the body carries the sprite: the first bubble's glide to the launch position
+    // must not hold it back (its landing cell is taken from where the sprite is).
+    if (shot->getSprite()) {
+        shot->getSprite()->stopAllActions();
+    }
     shot->playArmature("Static");
     shot->removeJoint();
     shot->playMoving();

@@ -19,6 +19,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/GUIReader.h"
 #include "screens/TechnologyScene.h"
 #include "tests/host/HostTestSupport.h"
@@ -35,7 +36,8 @@ protected:
 
     void SetUp() override {
         hosttest::HostTest::SetUp();
-        useSearchPaths({BUBBLE_TEST_DIR "/board/fixtures/", BUBBLE_SOURCE_DIR "/Resources/", BUBBLE_GENERATED_DIR "/"});
+        useSearchPaths(
+            {BUBBLE_TEST_DIR "/board/fixtures/", BUBBLE_SOURCE_DIR "/Resources/", BUBBLE_GENERATED_DIR "/"});
         engine::ArmatureDataManager::destroyInstance();
         engine::GUIReader::destroyInstance();
         srand48(kSeed);

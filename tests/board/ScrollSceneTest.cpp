@@ -54,8 +54,8 @@ TEST_F(ScrollSceneTest, LevelBuildSkipsEntriesOutsideTheGridOrOnATakenCell) {
     EXPECT_EQ(board_->getBubble(0, 0)->getBubbleData().key, "red") << "the first entry keeps its cell";
     ASSERT_NE(board_->getBubble(11, 4), nullptr);
     EXPECT_EQ(board_->getBubble(11, 4)->getRowCol(), RowCol(11, 4));
-    for (const char* cell : {"row 0, column 0", "row 200, column 0", "row -1, column 3", "row 1, column 10",
-                             "row 0, column 11"})
+    for (const char* cell :
+         {"row 0, column 0", "row 200, column 0", "row -1, column 3", "row 1, column 10", "row 0, column 11"})
         EXPECT_TRUE(logged(std::string("Level 107: bubble at ") + cell)) << cell;
 }
 
