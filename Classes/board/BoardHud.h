@@ -55,4 +55,16 @@ public:
     virtual void musicShotLaveBubble() {}
     virtual void musicCollodeBucket() {}
     virtual void musicBubbleHitWall() {}
+
+    // --- what the bottom field reports ---
+    // Points of a bubble caught by a collector or of a fuzzball hit: added as they are (no combo
+    // multiplier) and shown as a big label at `position` (layer coordinates).
+    virtual void addBigScore(int points, const engine::Vec2& position) {
+        (void)points;
+        (void)position;
+    }
+    // A bubble dropped into a collector.
+    virtual void musicBubbleDownToBucket() {}
+    // A bubble struck a fuzzball.
+    virtual void musicCollideMao() {}
 };
