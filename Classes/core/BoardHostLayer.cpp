@@ -58,6 +58,11 @@ void BoardHostLayer::addScore(int points, const engine::Vec2& position, Shoot* b
     score_ += points;
 }
 
+void BoardHostLayer::addBigScore(int points, const engine::Vec2& position) {
+    (void)position;
+    score_ += points;
+}
+
 void BoardHostLayer::play(const char* effect) {
     BGMControl::sharedSoundControl()->playEffect(effect, false);
 }
@@ -87,6 +92,12 @@ void BoardHostLayer::musicGemBreak() {
 }
 void BoardHostLayer::musicSwitchBubble() {
     play("switch");
+}
+void BoardHostLayer::musicBubbleDownToBucket() {
+    play("b_drop_green");
+}
+void BoardHostLayer::musicCollideMao() {
+    play("b_hit_maoqiu1");
 }
 
 bool BoardHostLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {
