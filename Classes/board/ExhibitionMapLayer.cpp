@@ -12,6 +12,7 @@
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
 #include "board/TouchListener.h"
+#include "bottom/Barathrum.h"
 #include "bottom/BumperQiuDown.h"
 #include "bottom/GB2ShapeCache.h"
 #include "core/GlobalData.h"
@@ -233,8 +234,12 @@ void ExhibitionMapLayer::setBroundBox() {
 }
 
 void ExhibitionMapLayer::initDownLayer() {
-    // The bottom field (collectors and fuzzballs) is not part of the board yet; it is added
-    // here as a child once it exists.
+    if (downLayer_) {
+        return;  // one bottom field per board
+    }
+    // The field adds itself to this layer while it builds its pieces: adding it here again
+    // would put one node into the scene twice.
+    downLayer_ = Barathrum::create(this);
 }
 
 // --- geometry ---

@@ -59,7 +59,7 @@ public:
     void initBox2d();
     // The floor and side walls, at the start of play.
     void setBroundBox();
-    // The bottom field, at the start of play.
+    // The bottom field, at the start of play (once; later calls keep the first field).
     void initDownLayer();
 
     // --- geometry ---
