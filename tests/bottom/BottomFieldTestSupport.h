@@ -10,6 +10,7 @@
 #include "board/BoardTestSupport.h"
 #include "bottom/Barathrum.h"
 #include "bottom/ToyDown.h"
+#include "rules/DisappearLogic.h"
 
 namespace fieldtest {
 
@@ -86,6 +87,10 @@ protected:
         ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileFromText(
             fieldArmatureText(), "", "field.ExportJson"));
         board_->setHud(&fieldHud_);
+        rules_ = DisappearLogic::create(board_);
+        ASSERT_NE(rules_, nullptr);
+        board_->addChild(rules_);
+        board_->setRules(rules_);
         board_->setBroundBox();
         board_->initDownLayer();
         field_ = dynamic_cast<Barathrum*>(board_->getDownLayer());
@@ -113,6 +118,7 @@ protected:
     }
 
     FieldHud fieldHud_;
+    DisappearLogic* rules_ = nullptr;
     Barathrum* field_ = nullptr;
 };
 
