@@ -282,16 +282,6 @@ void Shoot::createBody() {
         fixture.filter.maskBits = 0xFFFF;
         fixture.filter.groupIndex = 0;
         body_->CreateFixture(&fixture);
-        if (body_->GetMass() <= 0) {
-            // A ready bubble's fixture has no density. Box2D 2.4 leaves such a dynamic body
-            // without mass, which its springs cannot move (their solve divides by zero); give it
-            // the unit mass older Box2D gave every massless dynamic body.
-            b2MassData unit;
-            unit.mass = 1.0f;
-            unit.center.SetZero();
-            unit.I = 0.0f;
-            body_->SetMassData(&unit);
-        }
     } else {
         def.gravityScale = 1.0f;
         body_ = world_->CreateBody(&def);

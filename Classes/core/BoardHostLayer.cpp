@@ -4,7 +4,6 @@
 
 #include "board/CustomsJsonData.h"
 #include "board/ExhibitionMapLayer.h"
-#include "board/ShotLanding.h"
 #include "core/GlobalData.h"
 #include "data/BGMControl.h"
 #include "engine/core/Log.h"
@@ -29,11 +28,6 @@ bool BoardHostLayer::init(int level, engine::Node* gameScene, std::unique_ptr<b2
     }
     board_->setHud(this);
     addChild(board_, 0);
-    // Until the rule engine plays its part, a shot lands and stays.
-    if (ShotLanding* rules = ShotLanding::create(board_)) {
-        board_->addChild(rules, 0);
-        board_->setRules(rules);
-    }
     // The board has loaded the level file.
     shots_ = CustomsJsonData::getInstance()->ballNumber + GlobalData::sharedGlobalData()->getGiftBubbleNum();
     return true;

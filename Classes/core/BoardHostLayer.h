@@ -7,7 +7,6 @@
 
 class b2World;
 class ExhibitionMapLayer;
-class ShotLanding;
 
 // The game scene's stand-in for the in-level HUD until the HUD takes its place: it creates the
 // board, answers what the board asks of a HUD (the shot budget of the level plus the gift shots,

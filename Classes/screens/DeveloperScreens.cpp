@@ -36,6 +36,24 @@ bool DeveloperScreens::open(const std::string& screen, float listShift) {
     return true;
 }
 
+void DeveloperScreens::openLevel(int level) {
+    char file[64];
+    std::snprintf(file, sizeof file, "EmigratedLeve/Level_%d.json", level);
+    if (!engine::FileUtils::getInstance()->isFileExist(file))
+        engine::log("DeveloperScreens: level %d has no file %s; its board stays empty", level, file);
+    // What the main scene's loading does before any level: the tables and every animation file.
+    engine::ArmatureDataManager* armatures = engine::ArmatureDataManager::getInstance();
+    for (const std::string& animation : TechnologyScene::armatureFilesToLoad())
+        armatures->addArmatureFileInfo(animation);
+    BGMControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
+    UserData::sharedUserData()->currentLevel = level;
+    GlobalData::sharedGlobalData()->setGiftOrGame(false);
+    engine::Scene* scene = engine::Scene::create();
+    if (BumperQiuActing* loading = BumperQiuActing::create())
+        scene->addChild(loading);
+    engine::Director::getInstance()->replaceScene(scene);
+}
+
 void DeveloperScreens::shiftListWhenShown(float listShift) {
     // The main scene builds the map after its loading phase: look for it every frame.
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
@@ -53,22 +71,4 @@ void DeveloperScreens::shiftListWhenShown(float listShift) {
             scheduler->unschedule(kShiftKey, &shiftTarget);
         },
         &shiftTarget, kShiftKey, 0, engine::Scheduler::kRepeatForever, 0, false);
-}
-
-void DeveloperScreens::openLevel(int level) {
-    char file[64];
-    std::snprintf(file, sizeof file, "EmigratedLeve/Level_%d.json", level);
-    if (!engine::FileUtils::getInstance()->isFileExist(file))
-        engine::log("DeveloperScreens: level %d has no file %s; its board stays empty", level, file);
-    // What the main scene's loading does before any level: the tables and every animation file.
-    engine::ArmatureDataManager* armatures = engine::ArmatureDataManager::getInstance();
-    for (const std::string& animation : TechnologyScene::armatureFilesToLoad())
-        armatures->addArmatureFileInfo(animation);
-    BGMControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
-    UserData::sharedUserData()->currentLevel = level;
-    GlobalData::sharedGlobalData()->setGiftOrGame(false);
-    engine::Scene* scene = engine::Scene::create();
-    if (BumperQiuActing* loading = BumperQiuActing::create())
-        scene->addChild(loading);
-    engine::Director::getInstance()->replaceScene(scene);
 }

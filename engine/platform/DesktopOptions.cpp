@@ -40,14 +40,6 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-std::string& pathOption(DesktopOptions& options, const std::string& name) {
-    if (name == "--save-dir")
-        return options.saveDir;
-    if (name == "--export-save")
-        return options.exportSavePath;
-    return name == "--import-save" ? options.importSavePath : options.screenshotPath;
-}
-
 bool parsePoint(const std::string& text, int& x, int& y) {
     size_t comma = text.find(',');
     long px = 0, py = 0;
@@ -58,6 +50,14 @@ bool parsePoint(const std::string& text, int& x, int& y) {
     x = static_cast<int>(px);
     y = static_cast<int>(py);
     return true;
+}
+
+std::string& pathOption(DesktopOptions& options, const std::string& name) {
+    if (name == "--save-dir")
+        return options.saveDir;
+    if (name == "--export-save")
+        return options.exportSavePath;
+    return name == "--import-save" ? options.importSavePath : options.screenshotPath;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // check and the last shots.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,46 @@ TEST_F(AimSceneTest, LastShotsLeaveNoNextBubble) {
     step(10);
     EXPECT_EQ(board_->getBubbleList().size(), bubbles);
     EXPECT_FALSE(guide()->getDrawing());
+}
+
+TEST_F(AimSceneTest, SideBarsAreTakenOffTouches) {
+    // 768 x 1024 shows 960 design units across; the 720-unit playfield starts at 120.
+    openLevel(102, 768, 1024);
+    ASSERT_TRUE(stepUntil([this] { return readyToShoot(); }));
+    EXPECT_FLOAT_EQ(board_->getPositionX(), 120);
+    press(engine::Vec2(120 + 365, 800));
+    EXPECT_EQ(guide()->getCuePoint(), engine::Vec2(365, 800));
+    EXPECT_TRUE(guide()->getDrawing());
+    release(engine::Vec2(120 + 365, 800));
+}
+
+// The same level, seed and touches give the same game.
+TEST_F(AimSceneTest, ARunReplaysExactly) {
+    auto play = [this] {
+        srand48(kSeed);
+        openReady(103);
+        std::vector<std::string> record;
+        for (const engine::Vec2& touch :
+             {engine::Vec2(365, 900), engine::Vec2(200, 900), engine::Vec2(520, 900)}) {
+            shootAt(touch);
+            stepUntil([this] { return readyToShoot(); });
+            record.push_back(ready()->getCurrentBubble()->getBubbleData().key + "/" +
+                             ready()->getSecondBubble()->getBubbleData().key);
+        }
+        forEachGridBubble([&record](Shoot* bubble, int row, int col) {
+            b2Vec2 at = bubble->GetBody() ? bubble->GetBody()->GetPosition() : b2Vec2(0, 0);
+            char line[96];
+            std::snprintf(line, sizeof line, "%d,%d %s %.6f %.6f", row, col,
+                          bubble->getBubbleData().key.c_str(), at.x, at.y);
+            record.push_back(line);
+        });
+        engine::Director::destroyInstance();
+        return record;
+    };
+    std::vector<std::string> first = play();
+    std::vector<std::string> second = play();
+    EXPECT_EQ(first.size(), 84u + 3 + 3);
+    EXPECT_EQ(first, second);
 }
 
 }  // namespace

@@ -77,11 +77,11 @@ public:
 // Add and Hit, and a 6-frame Remove whose frame 3 carries the event "pop" (0.1 s at 60 frames a
 // second). The black hole and the cover carry their extra movements.
 inline std::string armatureText() {
-    const char* names[] = {"vfx_hong",   "vfx_huang",  "vfx_lv",       "vfx_lan",    "vfx_zi",
-                           "vfx_cheng",  "vfx_fen",    "vfx_qing",     "vfx_kongqi", "vfx_shandian",
-                           "vfx_shitou", "heidong",    "vfx_cat",      "baoshi_1",   "baoshi_2",
-                           "baoshi_3",   "baoshi_4",   "baoshi_5",     "baoshi_6",   "baoshi_7",
-                           "baoshi_8",   "vfx_yunduo", "vfx_fireball", "vfx_zhadan", "vfx_caiqiu"};
+    const char* names[] = {
+        "vfx_hong",   "vfx_huang",    "vfx_lv",       "vfx_lan",    "vfx_zi",   "vfx_cheng", "vfx_fen",
+        "vfx_qing",   "vfx_kongqi",   "vfx_shandian", "vfx_shitou", "heidong",  "vfx_cat",   "baoshi_1",
+        "baoshi_2",   "baoshi_3",     "baoshi_4",     "baoshi_5",   "baoshi_6", "baoshi_7",  "baoshi_8",
+        "vfx_yunduo", "vfx_fireball", "vfx_zhadan",   "vfx_caiqiu", "vfx_star"};
     auto once = [](const std::string& name) {
         return "{\"name\": \"" + name + "\", \"duration\": 6, \"loop\": false, \"tracks\": []}";
     };
@@ -111,7 +111,7 @@ inline std::string armatureText() {
 }
 
 // A level file with the given ready kinds and nothing else.
-inline std::string levelText(const std::vector<std::string>& readyKinds) {
+inline std::string levelText(const std::vector<std::string>& readyKinds, int goalType = 1) {
     std::string chances;
     for (const std::string& key : readyKinds) {
         chances += (chances.empty() ? "" : ",") + std::string("{\"Key\": \"") + key + "\", \"P\": 50}";
@@ -119,7 +119,8 @@ inline std::string levelText(const std::vector<std::string>& readyKinds) {
     return "{\"ObjChance\": [" + chances +
            "], \"bubble\": [], \"sub\": [], \"tile\": [], \"Star\": {\"star1\": 1, \"star2\": 2, \"star3\": "
            "3},"
-           " \"LevelType\": {\"Type\": 1, \"Number\": 5, \"Key\": \"red\"}, \"BallNumber\": 20}";
+           " \"LevelType\": {\"Type\": " +
+           std::to_string(goalType) + ", \"Number\": 5, \"Key\": \"red\"}, \"BallNumber\": 20}";
 }
 
 // A running scene with a board of level 1 on a 720 x 1280 screen, the shipped tables and shape
@@ -158,6 +159,8 @@ protected:
         board_ = ExhibitionMapLayer::create(1, scene_, std::move(world));
         ASSERT_NE(board_, nullptr);
         board_->setHud(&hud_);
+        // The bubble is tested alone: its pops must not set off the board's rules.
+        board_->setRules(nullptr);
         scene_->addChild(board_);
     }
 

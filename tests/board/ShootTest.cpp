@@ -6,6 +6,7 @@
 #include <set>
 
 #include "board/BoardTestSupport.h"
+#include "bottom/BumperQiuDown.h"
 #include "bottom/GB2ShapeCache.h"
 #include "engine/core/RefPtr.h"
 
@@ -323,6 +324,23 @@ TEST_F(ShootTest, ThePopWaitsRemovalIndexTimesSeventyMillisecondsAndIsScheduledO
     EXPECT_EQ(hud_.count("showRemoveBubble"), 1);
     EXPECT_EQ(bubble->getParent(), nullptr);
     EXPECT_EQ(hud_.count("addScore"), 1);
+}
+
+TEST_F(ShootTest, InAnUncoverLevelThePopHitsTheLowerPieceInItsCell) {
+    for (int goalType : {0, 1}) {
+        write("EmigratedLeve/Level_1.json", boardtest::levelText({"red"}, goalType));
+        CustomsJsonData::getInstance()->InitLveleData(1);
+        DOWNDATA entry;
+        entry.key = "star";
+        BumperQiuDown* piece = BumperQiuDown::create(entry, board_);
+        board_->addChild(piece, ExhibitionMapLayer::kDownPieceZ);
+        ASSERT_TRUE(board_->placeDownPiece(4, goalType, piece));
+        Shoot* bubble = placeBubble("red", 4, goalType);
+        bubble->removeBubble();
+        EXPECT_EQ(piece->getArmature()->getAnimation()->getCurrentMovementID(),
+                  goalType == 0 ? "vfx_star_Hit" : "vfx_star_Static")
+            << goalType;
+    }
 }
 
 TEST_F(ShootTest, PopScoresAndSoundsByFunctionType) {

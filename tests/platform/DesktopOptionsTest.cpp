@@ -43,6 +43,15 @@ TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
     EXPECT_EQ(options.frames, 1u);  // a screenshot needs a drawn frame
 }
 
+TEST(DesktopOptionsTest, AimsInALevel) {
+    DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(DesktopOptions::parse({"--level", "1", "--aim", "250,-3"}, options, error)) << error;
+    EXPECT_TRUE(options.hasAim);
+    EXPECT_EQ(options.aimX, 250);
+    EXPECT_EQ(options.aimY, -3);
+}
+
 TEST(DesktopOptionsTest, SaveExportAndImportTakeAFile) {
     DesktopOptions options;
     std::string error;
@@ -56,15 +65,6 @@ TEST(DesktopOptionsTest, SaveExportAndImportTakeAFile) {
     ASSERT_TRUE(DesktopOptions::parse({"--import-save", "backup.json"}, options, error)) << error;
     EXPECT_EQ(options.importSavePath, "backup.json");
     EXPECT_EQ(options.exportSavePath, "");
-}
-
-TEST(DesktopOptionsTest, AimsInALevel) {
-    DesktopOptions options;
-    std::string error;
-    ASSERT_TRUE(DesktopOptions::parse({"--level", "1", "--aim", "250,-3"}, options, error)) << error;
-    EXPECT_TRUE(options.hasAim);
-    EXPECT_EQ(options.aimX, 250);
-    EXPECT_EQ(options.aimY, -3);
 }
 
 TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
@@ -87,16 +87,16 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--fullscreen"},
         {"--screen", "shop"},
         {"--screen"},
+        {"--aim", "100,900"},
+        {"--level", "1", "--aim", "100"},
+        {"--level", "1", "--aim", "100,"},
+        {"--level", "1", "--aim", "x,900"},
         {"--export-save"},
         {"--import-save", ""},
         {"--export-save", "a.json", "--import-save", "b.json"},
         {"--map-offset", "40"},  // no screen with a list to move
         {"--screen", "levelmap", "--map-offset", "4.5"},
         {"--screen", "levelmap", "--map-offset", "99999999"},
-        {"--aim", "100,900"},
-        {"--level", "1", "--aim", "100"},
-        {"--level", "1", "--aim", "100,"},
-        {"--level", "1", "--aim", "x,900"},
         {"540x960"},
     };
     for (const auto& args : kBad) {
