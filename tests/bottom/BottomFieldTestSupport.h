@@ -87,9 +87,11 @@ protected:
         ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileFromText(
             fieldArmatureText(), "", "field.ExportJson"));
         board_->setHud(&fieldHud_);
-        rules_ = DisappearLogic::create(board_);
+        // The board's own rule engine, which the bubble tests switch off.
+        for (engine::Node* child : board_->getChildren()) {
+            rules_ = rules_ ? rules_ : dynamic_cast<DisappearLogic*>(child);
+        }
         ASSERT_NE(rules_, nullptr);
-        board_->addChild(rules_);
         board_->setRules(rules_);
         board_->setBroundBox();
         board_->initDownLayer();
