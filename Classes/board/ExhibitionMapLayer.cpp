@@ -60,6 +60,11 @@ ExhibitionMapLayer::~ExhibitionMapLayer() {
     // along. Bubbles outlive this body as children, so they must not reach their bodies again.
     if (world_) {
         world_->SetContactListener(nullptr);
+        for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+            if (Shoot* bubble = TouchListener::bubbleOf(nodeOfBody(body))) {
+                bubble->detachFromWorld();
+            }
+        }
     }
     listener_.reset();
     ready_.reset();

@@ -165,7 +165,15 @@ std::string Shoot::chooseReadyKind(ExhibitionMapLayer* board) {
     return candidates[index];
 }
 
-Shoot::~Shoot() = default;
+Shoot::~Shoot() {
+    removeBody();
+}
+
+void Shoot::detachFromWorld() {
+    body_ = nullptr;
+    world_ = nullptr;
+    anchor_ = nullptr;
+}
 
 void Shoot::setRowColIndex(int row, int column) {
     setRowIndex(row);

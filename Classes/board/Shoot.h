@@ -176,6 +176,11 @@ public:
     // not be trusted as a printf format); any other text stays as it is.
     static std::string formatArmatureName(const std::string& pattern, int number);
 
+    // The world is going away with the board: forget the body without touching it.
+    void detachFromWorld();
+
+    // A bubble that still has a body takes it along, so the world never keeps a body whose
+    // user data points at a sprite that is gone.
     ~Shoot() override;
 
 protected:

@@ -1,6 +1,6 @@
 #include "bottom/PieceCSVTable.h"
 
-#include "board/HCSVFile.h"
+#include "data/HCSVFile.h"
 
 PieceCSVTable::PieceCSVTable(const char* path) : path_(path) {}
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/BoardHostLayer.h"
+#include "core/GameTags.h"
 #include "core/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/UserData.h"
@@ -66,7 +67,7 @@ bool PlayerAbilityScene::init() {
     setKeypadEnabled(true);
     setTouchPriority(0);
     setSwallowsTouches(true);
-    setTag(kTag);
+    setTag(GameTags::kGameLayer);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/GameTags.h"
 #include "core/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/UserData.h"
@@ -61,7 +62,7 @@ void DeveloperScreens::shiftListWhenShown(float listShift) {
         [scheduler, listShift](float) {
             engine::Scene* running = engine::Director::getInstance()->getRunningScene();
             auto* main = running
-                             ? dynamic_cast<TechnologyScene*>(running->getChildByTag(TechnologyScene::kTag))
+                             ? dynamic_cast<TechnologyScene*>(running->getChildByTag(GameTags::kMainScene))
                              : nullptr;
             OperationLayer* map = main ? main->getLevelMap() : nullptr;
             engine::TableView* list = map ? map->getTableView() : nullptr;

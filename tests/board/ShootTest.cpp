@@ -438,6 +438,26 @@ TEST_F(ShootTest, LeavingAtOnceOrATenthOfASecondLater) {
     EXPECT_EQ(later->getParent(), nullptr);
 }
 
+TEST_F(ShootTest, ABubbleLeavingWithItsBodyTakesTheBodyAlong) {
+    Shoot* bubble = placeBubble("red", 3, 3);
+    const int32 bodies = board_->getWorld()->GetBodyCount();
+    board_->removeBubbleFromList(bubble);
+    board_->clearBubble(3, 3, bubble);
+    bubble->removeFromParent();  // gone without removeBody, once the frame's pool lets go of it
+    frame();
+    EXPECT_EQ(board_->getWorld()->GetBodyCount(), bodies - 1);
+    frames(2);  // the board's step finds no body of a dead sprite
+}
+
+TEST_F(ShootTest, TheBoardGoesAwayWithBubblesStillHoldingBodies) {
+    placeBubble("red", 3, 3);
+    readyBubble("blue");
+    board_->removeFromParent();  // the world goes first; the bubbles must not reach into it
+    engine::Director::getInstance()->mainLoop(0);
+    makeBoard();
+    frame();
+}
+
 // --- black hole ---
 
 TEST_F(ShootTest, ABlackHoleTakesTwoHitsAndNeverDropsBelowOneLife) {
