@@ -20,6 +20,7 @@
 #include "board/Shoot.h"
 #include "board/TouchListener.h"
 #include "core/BoardHostLayer.h"
+#include "core/GameTags.h"
 #include "core/GlobalData.h"
 #include "core/PlayerAbilityScene.h"
 #include "data/UserData.h"
@@ -106,7 +107,7 @@ public:
         engine::Scene* scene = PlayerAbilityScene::scene();
         director->runWithScene(scene);
         director->mainLoop(0);
-        auto* game = dynamic_cast<PlayerAbilityScene*>(scene->getChildByTag(PlayerAbilityScene::kTag));
+        auto* game = dynamic_cast<PlayerAbilityScene*>(scene->getChildByTag(GameTags::kGameLayer));
         board_ = game->getHud()->getBoard();
         rules_ = new DiscardShots(board_);
         board_->setRules(rules_);

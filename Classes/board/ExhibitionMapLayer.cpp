@@ -6,7 +6,6 @@
 #include <box2d/box2d.h>
 
 #include "board/BoardRules.h"
-#include "board/CustomsJsonData.h"
 #include "board/Radial.h"
 #include "board/ReadyBubbles.h"
 #include "board/ScollRollLayer.h"
@@ -16,6 +15,7 @@
 #include "bottom/BumperQiuDown.h"
 #include "bottom/GB2ShapeCache.h"
 #include "core/GlobalData.h"
+#include "data/CustomsJsonData.h"
 #include "engine/armature/Armature.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "board/BumperQiuCSVData.h"
-#include "board/CustomsJsonData.h"
 #include "board/RowCol.h"
+#include "data/BumperQiuCSVData.h"
+#include "data/CustomsJsonData.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Node.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "board/BoardRules.h"
-#include "board/BumperQiuCSVData.h"
 #include "board/RowCol.h"
 #include "board/TouchListener.h"
+#include "data/BumperQiuCSVData.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "rules/ContactSnapshot.h"

@@ -6,6 +6,7 @@
 #include "board/ReadyBubbles.h"
 #include "board/ScollRollLayer.h"
 #include "core/BoardHostLayer.h"
+#include "core/GameTags.h"
 #include "core/PlayerAbilityScene.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
@@ -29,8 +30,8 @@ void DesktopAim::hold(const engine::Vec2& point) {
 
 bool DesktopAim::levelLetsAim() const {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    auto* game = running ? dynamic_cast<PlayerAbilityScene*>(running->getChildByTag(PlayerAbilityScene::kTag))
-                         : nullptr;
+    auto* game =
+        running ? dynamic_cast<PlayerAbilityScene*>(running->getChildByTag(GameTags::kGameLayer)) : nullptr;
     ExhibitionMapLayer* board = game && game->getHud() ? game->getHud()->getBoard() : nullptr;
     if (!board || !board->getReadyBubbles() || !board->getScroller()) {
         return false;

@@ -11,6 +11,7 @@
 #include "board/Shoot.h"
 #include "bottom/Barathrum.h"
 #include "core/BoardHostLayer.h"
+#include "core/GameTags.h"
 #include "core/PlayerAbilityScene.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -25,8 +26,8 @@ constexpr int kFuzzballAdds = 9;  // six into the slots, then three grow
 
 ExhibitionMapLayer* runningBoard() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    auto* game = running ? dynamic_cast<PlayerAbilityScene*>(running->getChildByTag(PlayerAbilityScene::kTag))
-                         : nullptr;
+    auto* game =
+        running ? dynamic_cast<PlayerAbilityScene*>(running->getChildByTag(GameTags::kGameLayer)) : nullptr;
     return game && game->getHud() ? game->getHud()->getBoard() : nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
 #include "core/BoardHostLayer.h"
+#include "core/GameTags.h"
 #include "core/PlayerAbilityScene.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -65,7 +66,7 @@ protected:
         engine::Scene* scene = PlayerAbilityScene::scene();
         director->runWithScene(scene);
         director->mainLoop(0);
-        game_ = dynamic_cast<PlayerAbilityScene*>(scene->getChildByTag(PlayerAbilityScene::kTag));
+        game_ = dynamic_cast<PlayerAbilityScene*>(scene->getChildByTag(GameTags::kGameLayer));
         ASSERT_NE(game_, nullptr);
         ASSERT_NE(game_->getHud(), nullptr);
         board_ = game_->getHud()->getBoard();

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "board/BoardHud.h"
-#include "board/CustomsJsonData.h"
 #include "board/ExhibitionMapLayer.h"
 #include "board/ReadyBubbles.h"
 #include "board/Shoot.h"
+#include "data/CustomsJsonData.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "rules/BottomField.h"
