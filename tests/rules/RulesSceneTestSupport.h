@@ -139,8 +139,9 @@ protected:
         hud_.goalKey = CustomsJsonData::getInstance()->levelKey;
         hud_.goalNumber = CustomsJsonData::getInstance()->levelNumber;
         board_->setHud(&hud_);
-        rules_->setBottomField(&field_);
         ASSERT_TRUE(stepUntil([this] { return readyToShoot(); }, 1200)) << "play starts";
+        // After the hand-over, where the board's own bottom field reports itself to the rules.
+        rules_->setBottomField(&field_);
     }
 
     unsigned frameNow() const { return engine::Director::getInstance()->getTotalFrames(); }
