@@ -4,6 +4,7 @@
 
 #include "bottom/BottomFieldTestSupport.h"
 #include "bottom/GB2ShapeCache.h"
+#include "core/GlobalData.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -68,6 +69,23 @@ TEST_F(FieldTest, PiecesAreLaidOutFromTheRealPicturesWithTheirBodiesAndTags) {
         }
         EXPECT_EQ(fixtures, want.z < 100 ? 9 : 2);  // jar walls and floor; the lip's two ends
     }
+}
+
+TEST_F(FieldTest, WithSideBarsTheJarsStayCentredOnThePlayfield) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(960, 1280);
+    director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedHeight);
+    GlobalData::sharedGlobalData()->haveSideBar = true;
+    board_->removeFromParent();
+    makeBoard();
+    board_->initDownLayer();
+    auto* field = dynamic_cast<Barathrum*>(board_->getDownLayer());
+    GlobalData::sharedGlobalData()->haveSideBar = false;
+    ASSERT_NE(field, nullptr);
+    // In the board layer's coordinates, which start at the playfield's left edge.
+    EXPECT_FLOAT_EQ(field->getPiece(50001)->getPositionX(), 360);
+    EXPECT_FLOAT_EQ(field->getPiece(50005)->getPositionX(), 648.5f);
+    EXPECT_FLOAT_EQ(field->getPiece(50011)->getPositionX(), 81.5f);
 }
 
 TEST_F(FieldTest, EachCollectorHasATubeAtItsPlaceAndZOrder) {
