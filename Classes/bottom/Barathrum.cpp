@@ -1,6 +1,7 @@
 #include "bottom/Barathrum.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -31,6 +32,11 @@ int randomIndex(int count) {
 
 int percentRoll() {
     return randomIndex(100);
+}
+
+// One of the listed slots, chosen by the game's random source.
+int pickSlot(const std::vector<int>& slots) {
+    return slots[static_cast<size_t>(randomIndex(static_cast<int>(slots.size())))];
 }
 
 }  // namespace
@@ -269,7 +275,7 @@ void Barathrum::addMaoQiuBall() {
         }
     }
     if (!empty.empty()) {
-        const int slot = empty[static_cast<size_t>(randomIndex(static_cast<int>(empty.size())))];
+        const int slot = pickSlot(empty);
         ToyDown* fuzzball = ToyDown::create(slot, board_);
         if (fuzzball) {
             addChild(fuzzball);
@@ -278,9 +284,8 @@ void Barathrum::addMaoQiuBall() {
         return;
     }
     if (!blue.empty()) {
-        ToyDown* fuzzball = slots_[static_cast<size_t>(
-            blue[static_cast<size_t>(randomIndex(static_cast<int>(blue.size())))])];
-        if (percentRoll() < 11) {
+        ToyDown* fuzzball = slots_[static_cast<size_t>(pickSlot(blue))];
+        if (percentRoll() < 11) {  // 11 % turn red at once
             fuzzball->changeToHong();
         } else {
             fuzzball->addLevel();
@@ -288,15 +293,15 @@ void Barathrum::addMaoQiuBall() {
         return;
     }
     if (!yellow.empty()) {
-        ToyDown* fuzzball = slots_[static_cast<size_t>(
-            yellow[static_cast<size_t>(randomIndex(static_cast<int>(yellow.size())))])];
-        if (percentRoll() <= 10) {
+        ToyDown* fuzzball = slots_[static_cast<size_t>(pickSlot(yellow))];
+        if (percentRoll() <= 10) {  // 11 % grow, the rest stay yellow
             fuzzball->addLevel();
         }
     }
 }
 
 void Barathrum::deleteMaoQiu() {
+    // The most grown fuzzballs go first: red, then yellow, then blue.
     std::vector<int> candidates;
     for (int level = 3; level >= 1 && candidates.empty(); --level) {
         for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -309,7 +314,7 @@ void Barathrum::deleteMaoQiu() {
     if (candidates.empty()) {
         return;
     }
-    const int slot = candidates[static_cast<size_t>(randomIndex(static_cast<int>(candidates.size())))];
+    const int slot = pickSlot(candidates);
     // Hits recorded in this step must not score on a fuzzball that is going away.
     TouchListener* listener = board_->getListener();
     if (listener && !listener->maoQiuList.empty()) {

@@ -24,6 +24,7 @@ public:
     }
     void musicBubbleDownToBucket() override { calls.push_back("musicBubbleDownToBucket"); }
     void musicCollideMao() override { calls.push_back("musicCollideMao"); }
+    void musicCollodeBucket() override { calls.push_back("musicCollodeBucket"); }
 
     std::vector<int> bigScores;
     std::vector<engine::Vec2> bigScorePositions;

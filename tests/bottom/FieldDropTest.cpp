@@ -153,6 +153,15 @@ protected:
         return 0;
     }
 
+    bool atAFuzzball(const engine::Vec2& at) const {
+        for (int slot = 0; slot < Barathrum::kSlotCount; ++slot) {
+            if (at == ToyDown::slotPosition(slot)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     std::set<b2Body*> jarBodies_;
 };
 
@@ -175,13 +184,16 @@ TEST_F(FieldDropTest, FiveHundredFallingBubblesAllEndInACollectorAndScoreOnce) {
     std::map<int, int> caught;
     int collectorPoints = 0;
     int fuzzballHits = 0;
+    int strayScores = 0;  // neither a collector's nor a fuzzball's: a rim must not score
     for (size_t i = 0; i < fieldHud_.bigScores.size(); ++i) {
         const int tag = collectorOf(fieldHud_.bigScorePositions[i]);
         if (tag) {
             ++caught[tag];
             collectorPoints += fieldHud_.bigScores[i];
-        } else {
+        } else if (atAFuzzball(fieldHud_.bigScorePositions[i])) {
             ++fuzzballHits;
+        } else {
+            ++strayScores;
         }
     }
     int left = 0, lost = 0, resting = 0, bouncedInJar = 0, byNeighbour = 0;
@@ -208,6 +220,8 @@ TEST_F(FieldDropTest, FiveHundredFallingBubblesAllEndInACollectorAndScoreOnce) {
     EXPECT_EQ(lost, 0) << "bubbles that went below the jars, left the walls or never reached a collector";
     EXPECT_EQ(resting, 0) << "bubbles that rested outside a collector for more than 10 s";
     EXPECT_EQ(left, kBubbles);
+    EXPECT_EQ(strayScores, 0);
+    EXPECT_GT(fieldHud_.count("musicCollodeBucket"), 0) << "bubbles bounce off the rims, which only sound";
     EXPECT_EQ(scored, kBubbles) << "each bubble scores once, however often it touches its jar";
     for (int tag = Barathrum::kCentreTag; tag <= Barathrum::kOuterRightTag; ++tag) {
         EXPECT_GT(caught[tag], 0) << "collector " << tag << " caught nothing";
