@@ -14,7 +14,7 @@
 #include "board/Radial.h"
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveTo.h"

@@ -12,7 +12,7 @@
 #include "board/TouchListener.h"
 #include "bottom/GB2ShapeCache.h"
 #include "bottom/ToyDown.h"
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/core/Log.h"

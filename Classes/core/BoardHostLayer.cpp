@@ -3,9 +3,9 @@
 #include <box2d/box2d.h>
 
 #include "board/ExhibitionMapLayer.h"
-#include "core/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/CustomsJsonData.h"
+#include "data/GlobalData.h"
 #include "engine/core/Log.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Widget.h"

@@ -10,7 +10,7 @@
 #include "board/ReadyBubbles.h"
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"

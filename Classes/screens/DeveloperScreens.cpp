@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "core/GameTags.h"
-#include "core/GlobalData.h"
 #include "data/BGMControl.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Log.h"

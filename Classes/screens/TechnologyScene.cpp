@@ -2,7 +2,7 @@
 
 #include "bottom/DownBumperQiuCSV.h"
 #include "bottom/UpBumperQiuCSV.h"
-#include "core/GameTags.h"
+#include "data/GameTags.h"
 #include "data/BGMControl.h"
 #include "data/BumperQiuCSVData.h"
 #include "engine/actions/Actions.h"

@@ -4,7 +4,7 @@
 
 #include "bottom/BottomFieldTestSupport.h"
 #include "bottom/GB2ShapeCache.h"
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
