@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -190,6 +191,38 @@ void BM_BareWorldStep(benchmark::State& state) {
     runFlightFrames(state, [] { bench->world()->Step(kFrame, 12, 1); });
 }
 BENCHMARK(BM_BareWorldStep)->Unit(benchmark::kMicrosecond);
+
+// The two side by side, frame by frame, so that both meet the same load on a shared machine:
+// even frames run the board's step, odd frames the bare physics step; the counters give the
+// mean of each and their ratio.
+void BM_BoardFrameNextToBareStep(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double boardSeconds = 0, stepSeconds = 0;
+    long boardFrames = 0, stepFrames = 0;
+    bool boardTurn = true;
+    for (auto _ : state) {
+        if (!bench->inFlight()) {
+            state.PauseTiming();
+            bench->fire();
+            state.ResumeTiming();
+        }
+        Clock::time_point start = Clock::now();
+        if (boardTurn)
+            bench->board()->update(kFrame);
+        else
+            bench->world()->Step(kFrame, 12, 1);
+        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        (boardTurn ? boardSeconds : stepSeconds) += seconds;
+        ++(boardTurn ? boardFrames : stepFrames);
+        boardTurn = !boardTurn;
+    }
+    double board = boardFrames ? boardSeconds / boardFrames : 0;
+    double step = stepFrames ? stepSeconds / stepFrames : 0;
+    state.counters["board_us"] = board * 1e6;
+    state.counters["step_us"] = step * 1e6;
+    state.counters["ratio"] = step > 0 ? board / step : 0;
+}
+BENCHMARK(BM_BoardFrameNextToBareStep)->Unit(benchmark::kMicrosecond);
 
 // The nearest free cell: every one of the 2,100 cells is visited and its centre computed.
 void BM_GetRowColByPos(benchmark::State& state) {

@@ -112,7 +112,7 @@ void ReadyBubbles::initReadyBubble() {
     current_ = first_ = makeReadyBubble(kLaunchIndex);
     if (current_) {
         current_->playRound();
-        board_->getRadial()->changeColor(current_);
+        recolourGuide(current_);
     }
     second_ = partner_ = makeReadyBubble(kNextIndex);
     if (second_) {
@@ -153,12 +153,21 @@ engine::Vec2 ReadyBubbles::layerPoint(const engine::Touch* touch) {
     return touch->getLocation() - engine::Vec2(margin, 0);
 }
 
+void ReadyBubbles::recolourGuide(Shoot* bubble) {
+    if (board_->getRadial()) {
+        board_->getRadial()->changeColor(bubble);
+    }
+}
+
 bool ReadyBubbles::mayAim() const {
     return canPlay() && !busy_ && current_;
 }
 
 void ReadyBubbles::aimGuide(const engine::Vec2& point) {
     Radial* guide = board_->getRadial();
+    if (!guide) {
+        return;
+    }
     guide->setCuePoint(point);
     guide->setDrawing(aimAt(point).upwards());
 }
@@ -168,11 +177,11 @@ bool ReadyBubbles::onTouchBegan(engine::Touch* touch) {
         return false;
     }
     ScollRollLayer* scroller = board_->getScroller();
-    if (!scroller->getIsStarted()) {
+    if (scroller && !scroller->getIsStarted()) {
         scroller->setSpeed(scroller->getSpeed() * kScrollInBoost);
     }
     if (mayAim()) {
-        if (scroller->getIsScrolling() && board_->getIsMoving()) {
+        if (scroller && scroller->getIsScrolling() && board_->getIsMoving()) {
             return false;
         }
         aimGuide(layerPoint(touch));
@@ -189,9 +198,13 @@ void ReadyBubbles::onTouchMoved(engine::Touch* touch) {
 
 void ReadyBubbles::onTouchEnded(engine::Touch* touch) {
     ScollRollLayer* scroller = board_->getScroller();
-    scroller->setSpeed(ScollRollLayer::kSpeed);
-    board_->getRadial()->setDrawing(false);
-    if (!current_ || !canPlay() || busy_ || scroller->getIsScrolling()) {
+    if (scroller) {
+        scroller->setSpeed(ScollRollLayer::kSpeed);
+    }
+    if (board_->getRadial()) {
+        board_->getRadial()->setDrawing(false);
+    }
+    if (!current_ || !canPlay() || busy_ || (scroller && scroller->getIsScrolling())) {
         return;
     }
     const engine::Vec2 point = layerPoint(touch);
@@ -349,7 +362,7 @@ void ReadyBubbles::finishSwap() {
     }
     current_ = first_ = newCurrent;
     second_ = partner_ = oldCurrent;
-    board_->getRadial()->changeColor(current_);
+    recolourGuide(current_);
     for (Shoot* bubble : {current_, second_}) {
         bubble->setIsCollision(false);
         setFirstFixtureSensor(bubble, false);
@@ -390,7 +403,7 @@ void ReadyBubbles::createReadyBubble() {
                                             engine::CallFunc::create([this, bubble] { settle(bubble); })}));
         bubble->setIsReadyMove(true);
     }
-    board_->getRadial()->changeColor(bubble);
+    recolourGuide(bubble);
     pending_ = true;
 }
 
@@ -438,6 +451,6 @@ void ReadyBubbles::replaceVanishedKind() {
     current_ = first_ = makeReadyBubble(kLaunchIndex);
     if (current_) {
         current_->playRound();
-        board_->getRadial()->changeColor(current_);
+        recolourGuide(current_);
     }
 }

@@ -81,6 +81,7 @@ private:
     static engine::Vec2 layerPoint(const engine::Touch* touch);
     bool mayAim() const;
     void aimGuide(const engine::Vec2& point);
+    void recolourGuide(Shoot* bubble);
     void fire(const Aim& aim);
     bool onLauncher(const engine::Vec2& point) const;
     bool maySwap() const;

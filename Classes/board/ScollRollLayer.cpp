@@ -93,6 +93,9 @@ void ScollRollLayer::updateScrollOffset() {
 }
 
 void ScollRollLayer::update(float dt) {
+    if (held_) {
+        return;
+    }
     updateScrollOffset();
     lowestRow_ = rollShow_->getLowestRow();
     // A shot on its way: the grid holds still until the next ready bubble is up.

@@ -38,6 +38,10 @@ public:
     bool getIsMovingUp() const { return movingUp_; }
     bool getIsMovingDown() const { return movingDown_; }
     RollShow* getRollShow() const { return rollShow_; }
+    // A held scroller's step does nothing: the grid stays where it is and play is not handed
+    // over. For boards whose bubbles a test or a tool places by hand.
+    bool getIsHeld() const { return held_; }
+    void setIsHeld(bool held) { held_ = held; }
 
     // The board's scroll offset follows the ceiling anchor: its height in metres x 32 minus
     // half the visible height.
@@ -67,6 +71,7 @@ private:
     float speed_ = kSpeed;
     float lowestHeight_ = 0;
     bool started_ = false;
+    bool held_ = false;
     int upperThreshold_ = 0;
     int lowerThreshold_ = 0;
 };

@@ -11,6 +11,7 @@
 
 #include "board/BoardHud.h"
 #include "board/ExhibitionMapLayer.h"
+#include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
 #include "board/TouchListener.h"
 #include "data/DataTestSupport.h"
@@ -161,6 +162,8 @@ protected:
         board_->setHud(&hud_);
         // The bubble is tested alone: its pops must not set off the board's rules.
         board_->setRules(nullptr);
+        // Bubbles are placed by hand here: the scroller must not move the grid under them.
+        board_->getScroller()->setIsHeld(true);
         scene_->addChild(board_);
     }
 
