@@ -20,7 +20,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "rules/DisappearLogic.h"
 
 namespace {
 
@@ -96,10 +95,6 @@ bool ExhibitionMapLayer::init(int level, engine::Node* gameScene, std::unique_pt
     scroller_ = ScollRollLayer::create(this);
     if (scroller_) {
         addChild(scroller_, kScrollerZ);
-    }
-    if (DisappearLogic* rules = DisappearLogic::create(this)) {
-        addChild(rules, 0);
-        rules_ = rules;
     }
     radial_ = Radial::create();
     if (radial_) {

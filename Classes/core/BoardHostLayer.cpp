@@ -10,6 +10,7 @@
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Widget.h"
 #include "host/OpJni.h"
+#include "rules/DisappearLogic.h"
 
 BoardHostLayer* BoardHostLayer::create(int level, engine::Node* gameScene, std::unique_ptr<b2World> world) {
     auto* host = new BoardHostLayer();
@@ -28,6 +29,12 @@ bool BoardHostLayer::init(int level, engine::Node* gameScene, std::unique_ptr<b2
     }
     board_->setHud(this);
     addChild(board_, 0);
+    // The rule engine works on the board and belongs to it; it is created here, above both.
+    if (DisappearLogic* rules = DisappearLogic::create(board_)) {
+        rules->setPlayfieldWidth(GlobalData::sharedGlobalData()->playfieldWidth);
+        board_->addChild(rules, 0);
+        board_->setRules(rules);
+    }
     // The board has loaded the level file.
     shots_ = CustomsJsonData::getInstance()->ballNumber + GlobalData::sharedGlobalData()->getGiftBubbleNum();
     return true;

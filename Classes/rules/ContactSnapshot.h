@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "board/Shoot.h"
 #include "board/TouchListener.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
 
 class b2World;
-class Shoot;
 
 // The nodes and bubbles of the recorded contacts, looked up once at the start of a contact step,
 // before any rule destroys a body. The rules then resolve an entry through this record and never

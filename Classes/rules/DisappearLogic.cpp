@@ -30,7 +30,6 @@ constexpr int kLightning = 2;
 constexpr int kStone = 3;
 constexpr int kBlackHole = 4;
 constexpr int kGem = 6;
-constexpr float kDesignWidth = 720.0f;
 constexpr float kThrowSideImpulse = 30.0f;
 constexpr float kThrowUpImpulse = 80.0f;
 
@@ -896,7 +895,7 @@ void DisappearLogic::throwBubble() {
         return;
     }
     glow->setPosition(board_->getReadyPos(ReadyBubbles::kLaunchIndex));
-    glow->setScaleX(GlobalData::sharedGlobalData()->playfieldWidth / kDesignWidth);
+    glow->setScaleX(playfieldWidth_ / kDesignWidth);
     addChild(glow, 0, kGlowTag);
     glow->getAnimation()->play("vfx_glowEnd_run");
 }

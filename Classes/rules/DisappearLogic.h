@@ -5,6 +5,7 @@
 
 #include "board/BoardRules.h"
 #include "board/RowCol.h"
+#include "board/Shoot.h"
 #include "board/TouchListener.h"
 #include "data/BumperQiuCSVData.h"
 #include "engine/core/RefPtr.h"
@@ -17,7 +18,6 @@ class b2World;
 class BoardHud;
 class BottomField;
 class ExhibitionMapLayer;
-class Shoot;
 
 // The rule engine of one board. Once per frame, after the physics step, its contact step takes
 // the contacts the listener recorded and applies the rules: a shot is fixed into the grid or
@@ -39,7 +39,8 @@ public:
     static constexpr float kThrowInterval = 0.1f;
     static constexpr float kCompletionGravity = -25.0f;
     static constexpr float kFixedRiseSpeed = 30.0f;  // a freshly fixed bubble's push upwards (m/s)
-    static constexpr int kRainbowRows = 10;          // rows above the lowest the rainbow reaches
+    static constexpr int kRainbowRows = 10;
+    static constexpr float kDesignWidth = 720.0f;  // rows above the lowest the rainbow reaches
     static constexpr const char* kGameOverTimer = "check_game_over";
     static constexpr const char* kCheckTimer = "check_throw_start";
     static constexpr const char* kThrowTimer = "check_throw_bubble";
@@ -49,6 +50,9 @@ public:
     virtual bool Init(ExhibitionMapLayer* board);
 
     void setBottomField(BottomField* field) { bottomField_ = field; }
+    // Width of the playfield in design units (720 unless side bars narrow it); the bonus glow
+    // spans it.
+    void setPlayfieldWidth(float width) { playfieldWidth_ = width; }
     int getComboCount() const { return combo_; }
     bool getCompletionStarted() const { return completionStarted_; }
 
@@ -135,6 +139,7 @@ private:
     b2World* world_ = nullptr;
     TouchListener* listener_ = nullptr;
     BottomField* bottomField_ = nullptr;
+    float playfieldWidth_ = kDesignWidth;
     int combo_ = 0;
     bool completionStarted_ = false;
     bool completionRetryPending_ = false;

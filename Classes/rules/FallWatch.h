@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "board/Shoot.h"
 #include "engine/core/RefPtr.h"
 
 class b2World;
-class Shoot;
 
 // The end of a level waits until no falling or thrown bubble is left, but a bubble can come to
 // rest outside every collector (on the floor, on a rim, on a fuzzball) and would hold the end

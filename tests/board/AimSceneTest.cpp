@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/ShotLanding.h"
 #include "tests/board/BoardSceneTestSupport.h"
 
 namespace {
@@ -60,6 +61,11 @@ protected:
 
     void openReady(int level) {
         openLevel(level);
+        // Aiming and landing only: a shot must stay where it lands, so the landing-only rules
+        // stand in for the board's rule engine, which would clear the fixtures' groups.
+        ShotLanding* landing = ShotLanding::create(board_);
+        board_->addChild(landing, 0);
+        board_->setRules(landing);
         ASSERT_TRUE(stepUntil([this] { return readyToShoot(); }));
     }
 

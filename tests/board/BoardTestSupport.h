@@ -160,8 +160,6 @@ protected:
         board_ = ExhibitionMapLayer::create(1, scene_, std::move(world));
         ASSERT_NE(board_, nullptr);
         board_->setHud(&hud_);
-        // The bubble is tested alone: its pops must not set off the board's rules.
-        board_->setRules(nullptr);
         // Bubbles are placed by hand here: the scroller must not move the grid under them.
         board_->getScroller()->setIsHeld(true);
         scene_->addChild(board_);

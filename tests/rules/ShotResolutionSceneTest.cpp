@@ -26,6 +26,19 @@ TEST_F(ShotResolutionSceneTest, AGroupOfTwoIsAMiss) {
     EXPECT_EQ(field_.added, 0);
 }
 
+TEST_F(ShotResolutionSceneTest, AShotFixedOntoALowerPieceCoversItAgain) {
+    for (int level : {201, 220}) {
+        openRulesLevel(level);
+
+        shootAt(RowCol(12, 5));
+
+        ASSERT_EQ(keyAt(12, 5), "red") << level;
+        EXPECT_EQ(hud_.count("popStarNumber"), level == 220 ? 1 : 0) << level;
+        engine::Director::destroyInstance();
+        hud_ = rulestest::RulesHud();
+    }
+}
+
 TEST_F(ShotResolutionSceneTest, OneShotJoiningTwoPairsClearsAllFive) {
     openRulesLevel(202);
 
@@ -69,6 +82,23 @@ TEST_F(ShotResolutionSceneTest, AGroupPopsInSearchOrderSevenHundredthsOfASecondA
     }
 }
 
+// Each clearing shot adds one to the combo count, a miss sets it back to 0.
+TEST_F(ShotResolutionSceneTest, TheComboCountGrowsWithClearingShotsAndAMissResetsIt) {
+    openRulesLevel(219);
+
+    const RowCol shots[] = {RowCol(12, 2), RowCol(12, 5), RowCol(12, 5), RowCol(12, 8)};
+    std::vector<int> combos;
+    for (const RowCol& cell : shots) {
+        shootAt(cell);
+        combos.push_back(rules_->getComboCount());
+    }
+
+    EXPECT_EQ(combos, (std::vector<int>{1, 2, 0, 1})) << "the third shot finds the pair under column 5 gone";
+    EXPECT_EQ(hud_.valuesOf("gameComb"), combos);
+    EXPECT_EQ(field_.added, 3);
+    EXPECT_EQ(field_.deleted, 1);
+}
+
 TEST_F(ShotResolutionSceneTest, AClusterHangingThroughThePoppingBubblesFallsInTheSameFrame) {
     openRulesLevel(203);
     std::vector<engine::RefPtr<Shoot>> blues;
@@ -85,6 +115,56 @@ TEST_F(ShotResolutionSceneTest, AClusterHangingThroughThePoppingBubblesFallsInTh
         EXPECT_EQ(at(blue->getRowIndex(), blue->getColumnIndex()), nullptr);
     }
     EXPECT_EQ(keyAt(10, 5), "green") << "the chain still hangs from row 0";
+}
+
+}  // namespace
+
+namespace {
+
+using rulestest::RulesSceneTest;
+
+class NeighbourRulesSceneTest : public RulesSceneTest {};
+
+TEST_F(NeighbourRulesSceneTest, AFixedShotUncoversItsNeighboursAndAPoppingBubbleTakesStonesAlong) {
+    openRulesLevel(216);
+    engine::RefPtr<Shoot> covered(at(11, 4));
+    engine::RefPtr<Shoot> stone(at(11, 6));
+    ASSERT_TRUE(covered->getIsFunction());
+
+    shootAt(RowCol(12, 5));
+    stepUntil([this] { return hud_.count("musicRockRemove") > 0 && hud_.count("addScore") == 3; }, 60);
+
+    EXPECT_FALSE(covered->getIsFunction()) << "the cover is gone";
+    EXPECT_EQ(at(11, 4), covered.get()) << "the covered bubble stays";
+    EXPECT_EQ(at(11, 6), nullptr) << "the stone pops with its red neighbours";
+    EXPECT_EQ(hud_.count("musicRockRemove"), 1);
+    EXPECT_EQ(hud_.valuesOf("addScore"), (std::vector<int>{5, 5, 5})) << "a stone scores nothing";
+    EXPECT_EQ(keyAt(10, 7), "green") << "the stone's own chain stays";
+}
+
+TEST_F(NeighbourRulesSceneTest, AShotPassesThroughAnAirBubbleAndPopsIt) {
+    openRulesLevel(217);
+    engine::RefPtr<Shoot> air(at(12, 5));
+
+    shootAt(RowCol(12, 5));  // straight up through it
+    stepUntil([this] { return hud_.count("addScore") > 0; }, 60);
+
+    EXPECT_TRUE(air->getIsRemoving());
+    EXPECT_EQ(hud_.valuesOf("addScore"), std::vector<int>{20});
+    EXPECT_EQ(keyAt(12, 5), "red") << "the shot flew on and landed where the air bubble was";
+}
+
+TEST_F(NeighbourRulesSceneTest, AShotIntoALightningBubblePopsItsRowAndItself) {
+    openRulesLevel(218);
+    const int before = gridCount();
+
+    shootAt(RowCol(12, 5));
+
+    for (int col = 0; col < 11; ++col) {
+        EXPECT_EQ(at(12, col), nullptr) << col;
+    }
+    EXPECT_EQ(gridCount(), before - 3) << "the shot is not fixed";
+    EXPECT_EQ(keyAt(11, 4), "green");
 }
 
 }  // namespace

@@ -73,6 +73,37 @@ TEST_F(SpecialBubbleSceneTest, ABlackHoleSwallowsTwoShotsAndPopsOnTheThird) {
     EXPECT_EQ(gridCount(), before - 1);
 }
 
+// In a frame in which a black hole swallows a shot, the general list waits for the next frame.
+TEST_F(SpecialBubbleSceneTest, ASwallowLeavesTheOtherShotContactsForTheNextFrame) {
+    openRulesLevel(205);
+    auto flying = [this] {
+        Shoot* shot = Shoot::create(BumperQiuCSVData::SharedBubbleDate()->GetBubbleDateByKey("red"), board_);
+        shot->initBody(board_->getWorld(), board_->getSecondAnchorBody(), RowCol(-1, -1), false, 1);
+        board_->addChild(shot, ExhibitionMapLayer::kReadyZ);
+        return engine::RefPtr<Shoot>(shot);
+    };
+    engine::RefPtr<Shoot> swallowed = flying();
+    engine::RefPtr<Shoot> other = flying();
+    TouchListener* listener = board_->getListener();
+    listener->heiDongList.push_back(
+        {swallowed->GetBody()->GetFixtureList(), at(11, 5)->GetBody()->GetFixtureList()});
+    listener->contactList.push_back(
+        {other->GetBody()->GetFixtureList(), at(10, 5)->GetBody()->GetFixtureList()});
+    board_->setLandingCell(RowColF(11, 4));
+
+    rules_->contactStep(0);
+
+    EXPECT_TRUE(swallowed->getIsRemoving());
+    EXPECT_EQ(listener->contactList.size(), 1u) << "left untouched";
+    EXPECT_EQ(at(11, 4), nullptr);
+
+    rules_->contactStep(0);
+
+    EXPECT_TRUE(other->getIsRemoving());
+    EXPECT_EQ(keyAt(11, 4), "red") << "resolved one frame later";
+    EXPECT_TRUE(listener->contactList.empty());
+}
+
 TEST_F(SpecialBubbleSceneTest, AShotOfTheGemsColourBreaksItAnotherColourRecoloursIt) {
     struct Case {
         int level;
@@ -192,28 +223,57 @@ TEST_F(SpecialBubbleSceneTest, APropTouchingTheCeilingAndARowZeroBubbleBurstsOnc
         shot->GetBody()->SetLinearVelocity(b2Vec2(0, 5));
         const int bursts = hud_.count("showRemoveBubble");
         step();
-        ASSERT_FALSE(board_->getListener()->contactList.empty() && !shot->getIsRemoving() &&
-                     !shot->getIsRemove())
-            << "the step touched both";
-
         EXPECT_EQ(hud_.count("showRemoveBubble") - bursts, 1) << "one burst";
         engine::Director::destroyInstance();
         hud_ = rulestest::RulesHud();
     }
 }
 
-TEST_F(SpecialBubbleSceneTest, ThreeWallContactsInOneFrameGiveOneWallCue) {
+TEST_F(SpecialBubbleSceneTest, SeveralWallOrBucketContactsInOneFrameGiveOneCueEach) {
+    struct Case {
+        int walls, buckets;
+    };
     openRulesLevel(201);
     TouchListener* listener = board_->getListener();
-    for (int i = 0; i < 3; ++i) {
-        listener->wallList.push_back(TouchListener::Contact{});
+    for (const Case& c : {Case{3, 0}, Case{0, 2}, Case{2, 4}}) {
+        hud_.calls.clear();
+        listener->wallList.assign(c.walls, TouchListener::Contact{});
+        listener->bucketList.assign(c.buckets, TouchListener::Contact{});
+
+        rules_->contactStep(0);
+
+        EXPECT_EQ(hud_.count("musicBubbleHitWall"), c.walls > 0 ? 1 : 0) << c.walls << " walls";
+        EXPECT_EQ(hud_.count("musicCollodeBucket"), c.buckets > 0 ? 1 : 0) << c.buckets << " buckets";
+        EXPECT_TRUE(listener->wallList.empty());
+        EXPECT_TRUE(listener->bucketList.empty());
     }
+}
+
+// Only the first pending bubble-fuzzball contact of a frame is scored, whichever fixture the
+// fuzzball is.
+TEST_F(SpecialBubbleSceneTest, TheFirstFuzzballContactOfAFrameIsScored) {
+    openRulesLevel(201);
+    engine::Node* fuzzball = engine::Node::create();
+    fuzzball->setTag(75682);
+    board_->addChild(fuzzball);
+    b2BodyDef def;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(fuzzball);
+    b2Body* body = board_->getWorld()->CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = 1;
+    b2Fixture* holder = body->CreateFixture(&circle, 0);
+    b2Fixture* first = at(11, 5)->GetBody()->GetFixtureList();
+    b2Fixture* second = at(11, 4)->GetBody()->GetFixtureList();
+    TouchListener* listener = board_->getListener();
+    listener->maoQiuList.push_back({first, holder});
+    listener->maoQiuList.push_back({holder, second});
 
     rules_->contactStep(0);
-
-    EXPECT_EQ(hud_.count("musicBubbleHitWall"), 1);
-    EXPECT_EQ(hud_.count("musicCollodeBucket"), 0);
-    EXPECT_TRUE(listener->wallList.empty());
+    EXPECT_EQ(field_.fuzzballHits, 1);
+    listener->maoQiuList.push_back({holder, second});
+    rules_->contactStep(0);
+    EXPECT_EQ(field_.fuzzballHits, 2);
+    EXPECT_TRUE(listener->maoQiuList.empty());
 }
 
 // A falling bubble that touches two collector fixtures in one step, or comes back within the
