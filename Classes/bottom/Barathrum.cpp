@@ -5,11 +5,8 @@
 
 #include <box2d/box2d.h>
 
-#include "board/BoardHud.h"
-#include "board/ExhibitionMapLayer.h"
-#include "board/GridGeometry.h"
-#include "board/Shoot.h"
-#include "board/TouchListener.h"
+#include "bottom/FieldBoard.h"
+#include "bottom/FieldHud.h"
 #include "bottom/GB2ShapeCache.h"
 #include "bottom/ToyDown.h"
 #include "data/GlobalData.h"
@@ -18,7 +15,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "rules/DisappearLogic.h"
 
 namespace {
 
@@ -111,18 +107,18 @@ int Barathrum::tubeIndex(int collectorTag) {
     }
 }
 
-Barathrum* Barathrum::create(ExhibitionMapLayer* board) {
+Barathrum* Barathrum::create(FieldBoard* board) {
     auto* field = new Barathrum();
     return engine::autoreleased(field, field->init(board));
 }
 
-bool Barathrum::init(ExhibitionMapLayer* board) {
-    if (!Node::init() || !board || !board->getWorld()) {
+bool Barathrum::init(FieldBoard* board) {
+    if (!Node::init() || !board || !board->getFieldWorld() || !board->getFieldLayer()) {
         return false;
     }
     board_ = board;
-    world_ = board->getWorld();
-    board->addChild(this);
+    world_ = board->getFieldWorld();
+    board->getFieldLayer()->addChild(this);
     engine::Sprite* measure = engine::Sprite::create(kBaseHeightPicture);
     if (!measure) {
         engine::log("Barathrum: %s is missing; the field's base height is taken as %.0f", kBaseHeightPicture,
@@ -132,11 +128,6 @@ bool Barathrum::init(ExhibitionMapLayer* board) {
     buildGroup(collectors(), true);
     buildGroup(rims(), false);
     slots_.fill(nullptr);
-    // The rules report caught bubbles, clearing shots, misses and fuzzball hits here.
-    rules_ = dynamic_cast<DisappearLogic*>(board->getRules());
-    if (rules_) {
-        rules_->setBottomField(this);
-    }
     return true;
 }
 
@@ -161,7 +152,7 @@ engine::Sprite* Barathrum::createPieceSprite(const Piece& piece) const {
 b2Body* Barathrum::createPieceBody(const Piece& piece, engine::Sprite* sprite, const engine::Vec2& at) {
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position.Set(at.x / grid::kPtm, at.y / grid::kPtm);
+    def.position.Set(at.x / kPtm, at.y / kPtm);
     def.angle = 0;
     def.awake = true;
     def.allowSleep = true;
@@ -193,13 +184,13 @@ void Barathrum::buildGroup(const std::array<Piece, kPieceCount>& pieces, bool co
                 GB2ShapeCache::sharedGB2ShapeCache()->anchorPointForShape(pieces[i].shape));
         }
         sprite->setPosition(at[i]);
-        board_->addChild(sprite, pieces[i].z);
+        board_->getFieldLayer()->addChild(sprite, pieces[i].z);
         pieces_[first + i] = sprite;
         bodies_[first + i] = createPieceBody(pieces[i], sprite, at[i]);
         if (collectorGroup) {
             engine::Armature* tube = engine::Armature::create(kTubeArmature);
             tube->setPosition(at[i]);
-            board_->addChild(tube, pieces[i].z);
+            board_->getFieldLayer()->addChild(tube, pieces[i].z);
             tubes_[static_cast<size_t>(tubeIndex(pieces[i].tag))] = tube;
         }
     }
@@ -247,7 +238,7 @@ void Barathrum::playTubeBall(int collectorTag) {
     if (!tube) {
         return;
     }
-    BoardHud* hud = board_->getHud();
+    FieldHud* hud = board_->getFieldHud();
     if (hud) {
         hud->musicBubbleDownToBucket();
     }
@@ -316,16 +307,13 @@ void Barathrum::deleteMaoQiu() {
     }
     const int slot = pickSlot(candidates);
     // Hits recorded in this step must not score on a fuzzball that is going away.
-    TouchListener* listener = board_->getListener();
-    if (listener && !listener->maoQiuList.empty()) {
-        listener->maoQiuList.clear();
-    }
+    board_->dropPendingFuzzballHits();
     ToyDown* fuzzball = slots_[static_cast<size_t>(slot)];
     slots_[static_cast<size_t>(slot)] = nullptr;
     fuzzball->removeMaoQiu();
 }
 
-void Barathrum::addFuzzballScore(engine::Node* fuzzball, Shoot* bubble) {
+void Barathrum::addFuzzballScore(engine::Node* fuzzball, FieldBubble* bubble) {
     auto* owner = fuzzball ? dynamic_cast<ToyDown*>(fuzzball->getParent()) : nullptr;
     if (owner && !owner->isRemoving()) {
         owner->addScore(bubble);

@@ -2,14 +2,13 @@
 
 #include <array>
 
+#include "bottom/BottomField.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Node.h"
-#include "rules/BottomField.h"
 
 class b2Body;
 class b2World;
-class DisappearLogic;
-class ExhibitionMapLayer;
+class FieldBoard;
 class ToyDown;
 
 namespace engine {
@@ -26,6 +25,7 @@ class Barathrum : public engine::Node, public BottomField {
 public:
     static constexpr int kPieceCount = 5;
     static constexpr int kSlotCount = 6;
+    static constexpr float kPtm = 32;        // design units per Box2D metre
     static constexpr float kBaseLift = 130;  // the base height above half the centre jar's height
     static constexpr float kScoreLift = 30;  // a collect label rises this far above its tube
     static constexpr const char* kBaseHeightPicture = "collision/3_01.png";
@@ -64,13 +64,13 @@ public:
     static int collectScore(int tag);
 
     // Builds the field on the board and adds it to the board layer.
-    static Barathrum* create(ExhibitionMapLayer* board);
+    static Barathrum* create(FieldBoard* board);
 
     // --- BottomField ---
     void playTubeBall(int collectorTag) override;
     void addMaoQiuBall() override;
     void deleteMaoQiu() override;
-    void addFuzzballScore(engine::Node* fuzzball, Shoot* bubble) override;
+    void addFuzzballScore(engine::Node* fuzzball, FieldBubble* bubble) override;
 
     // --- what others read ---
     float getBaseHeight() const { return baseHeight_; }
@@ -85,7 +85,7 @@ public:
 
 protected:
     Barathrum() = default;
-    bool init(ExhibitionMapLayer* board);
+    bool init(FieldBoard* board);
 
 private:
     float boardCentreX() const;
@@ -96,9 +96,8 @@ private:
     static int tubeIndex(int collectorTag);
     static int pieceIndex(int tag);
 
-    ExhibitionMapLayer* board_ = nullptr;
+    FieldBoard* board_ = nullptr;
     b2World* world_ = nullptr;
-    DisappearLogic* rules_ = nullptr;
     float baseHeight_ = 0;
     std::array<engine::Armature*, kPieceCount> tubes_{};
     std::array<ToyDown*, kSlotCount> slots_{};

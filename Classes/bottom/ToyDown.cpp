@@ -2,14 +2,12 @@
 
 #include <box2d/box2d.h>
 
-#include "board/BoardHud.h"
-#include "board/ExhibitionMapLayer.h"
-#include "board/GridGeometry.h"
-#include "board/Shoot.h"
+#include "bottom/FieldBoard.h"
+#include "bottom/FieldBubble.h"
+#include "bottom/FieldHud.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/scene/Sprite.h"
-#include "rules/DisappearLogic.h"
 
 namespace {
 
@@ -39,7 +37,7 @@ const char* ToyDown::armatureName(int level) {
     return level == 2 ? "vfx_maoqiu_huang" : "vfx_maoqiu_lan";
 }
 
-ToyDown* ToyDown::create(int slot, ExhibitionMapLayer* board) {
+ToyDown* ToyDown::create(int slot, FieldBoard* board) {
     auto* fuzzball = new ToyDown();
     return engine::autoreleased(fuzzball, fuzzball->init(slot, board));
 }
@@ -47,13 +45,13 @@ ToyDown* ToyDown::create(int slot, ExhibitionMapLayer* board) {
 // The board destroys the world before its children: the body must not be touched here.
 ToyDown::~ToyDown() = default;
 
-bool ToyDown::init(int slot, ExhibitionMapLayer* board) {
+bool ToyDown::init(int slot, FieldBoard* board) {
     if (!Node::init() || !board || slot < 0 || slot >= kSlotCount) {
         return false;
     }
     slot_ = slot;
     board_ = board;
-    world_ = board->getWorld();
+    world_ = board->getFieldWorld();
     holder_ = engine::Sprite::create();
     holder_->setTag(kHolderTag);
     addChild(holder_);
@@ -72,7 +70,7 @@ void ToyDown::createBody(const engine::Vec2& at) {
     }
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position.Set(at.x / grid::kPtm, at.y / grid::kPtm);
+    def.position.Set(at.x / kPtm, at.y / kPtm);
     def.userData.pointer = reinterpret_cast<uintptr_t>(holder_);
     body_ = world_->CreateBody(&def);
     b2CircleShape circle;
@@ -148,18 +146,17 @@ void ToyDown::changeToHong() {
 }
 
 int ToyDown::comboCount() const {
-    const auto* rules = board_ ? dynamic_cast<const DisappearLogic*>(board_->getRules()) : nullptr;
-    return rules ? rules->getComboCount() : 0;
+    return board_ ? board_->getFieldComboCount() : 0;
 }
 
-void ToyDown::addScore(Shoot* bubble) {
+void ToyDown::addScore(FieldBubble* bubble) {
     if (!bubble) {
         return;
     }
     const int n = bubble->getNum() + 1;
     bubble->setNum(n);
     const int points = hitPoints(getlevel(), comboCount(), n);
-    if (BoardHud* hud = board_->getHud()) {
+    if (FieldHud* hud = board_->getFieldHud()) {
         hud->addBigScore(points, holder_->getPosition());
         hud->musicCollideMao();
     }

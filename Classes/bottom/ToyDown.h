@@ -7,8 +7,8 @@
 
 class b2Body;
 class b2World;
-class ExhibitionMapLayer;
-class Shoot;
+class FieldBoard;
+class FieldBubble;
 
 namespace engine {
 class Armature;
@@ -29,6 +29,7 @@ public:
     static constexpr int kArmatureZ = 2;
     static constexpr int kSlotCount = 6;
     static constexpr float kRadius = 0.375f;  // metres (12 design units)
+    static constexpr float kPtm = 32;         // design units per Box2D metre
     static constexpr float kRestitution = 0.8f;
     static constexpr float kDensity = 1.2f;
     static constexpr int kBigComboFrom = 5;   // combo count from which hits are worth more
@@ -42,7 +43,7 @@ public:
     static const char* armatureName(int level);
 
     // A blue fuzzball at the slot's position; null for a slot outside 0 to 5.
-    static ToyDown* create(int slot, ExhibitionMapLayer* board);
+    static ToyDown* create(int slot, FieldBoard* board);
     ~ToyDown() override;
 
     // Blue to yellow, yellow to red; red stays.
@@ -50,7 +51,7 @@ public:
     // Red at once, from any level.
     void changeToHong();
     // One hit of `bubble` on this fuzzball: count it on the bubble and score it.
-    void addScore(Shoot* bubble);
+    void addScore(FieldBubble* bubble);
     // Takes the body away at once, so nothing bounces off any more, then plays the removal and
     // leaves the scene when it ends.
     void removeMaoQiu();
@@ -66,7 +67,7 @@ public:
 
 protected:
     ToyDown() = default;
-    bool init(int slot, ExhibitionMapLayer* board);
+    bool init(int slot, FieldBoard* board);
 
 private:
     void createBody(const engine::Vec2& at);
@@ -83,6 +84,6 @@ private:
     b2Body* body_ = nullptr;
     engine::Sprite* holder_ = nullptr;
     engine::Armature* armature_ = nullptr;
-    ExhibitionMapLayer* board_ = nullptr;
+    FieldBoard* board_ = nullptr;
     b2World* world_ = nullptr;
 };

@@ -88,11 +88,10 @@ protected:
         ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileFromText(
             fieldArmatureText(), "", "field.ExportJson"));
         board_->setHud(&fieldHud_);
-        // The board's own rule engine, which the bubble tests switch off.
-        for (engine::Node* child : board_->getChildren()) {
-            rules_ = rules_ ? rules_ : dynamic_cast<DisappearLogic*>(child);
-        }
+        // The rule engine as the game scene plugs it in; the field reports itself to it.
+        rules_ = DisappearLogic::create(board_);
         ASSERT_NE(rules_, nullptr);
+        board_->addChild(rules_);
         board_->setRules(rules_);
         board_->setBroundBox();
         board_->initDownLayer();
