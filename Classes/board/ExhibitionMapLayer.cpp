@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include "board/BoardHud.h"
 #include "board/BoardRules.h"
 #include "board/Radial.h"
 #include "board/ReadyBubbles.h"
@@ -244,7 +245,25 @@ void ExhibitionMapLayer::initDownLayer() {
     }
     // The field adds itself to this layer while it builds its pieces: adding it here again
     // would put one node into the scene twice.
-    downLayer_ = Barathrum::create(this);
+    Barathrum* field = Barathrum::create(this);
+    downLayer_ = field;
+    if (field && rules_) {
+        rules_->setBottomField(field);
+    }
+}
+
+FieldHud* ExhibitionMapLayer::getFieldHud() const {
+    return hud_;
+}
+
+int ExhibitionMapLayer::getFieldComboCount() const {
+    return rules_ ? rules_->getComboCount() : 0;
+}
+
+void ExhibitionMapLayer::dropPendingFuzzballHits() {
+    if (listener_) {
+        listener_->maoQiuList.clear();
+    }
 }
 
 // --- geometry ---
