@@ -10,6 +10,7 @@
 #include "board/ReadyBubbles.h"
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
+#include "bottom/BottomField.h"
 #include "data/GlobalData.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -17,7 +18,6 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/core/Log.h"
-#include "rules/BottomField.h"
 #include "rules/GridSearch.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "board/ExhibitionMapLayer.h"
 #include "board/ReadyBubbles.h"
 #include "board/Shoot.h"
+#include "bottom/BottomField.h"
 #include "data/CustomsJsonData.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Director.h"
-#include "rules/BottomField.h"
 #include "rules/DisappearLogic.h"
 #include "tests/board/BoardSceneTestSupport.h"
 
@@ -111,7 +111,7 @@ public:
     void playTubeBall(int collectorTag) override { tubes.push_back(collectorTag); }
     void addMaoQiuBall() override { ++added; }
     void deleteMaoQiu() override { ++deleted; }
-    void addFuzzballScore(engine::Node*, Shoot*) override { ++fuzzballHits; }
+    void addFuzzballScore(engine::Node*, FieldBubble*) override { ++fuzzballHits; }
 
     std::vector<int> tubes;
     int added = 0;
