@@ -470,8 +470,8 @@ std::vector<RowCol> DisappearLogic::checkFallBubble() {
     return GridSearch::unheld(*board_);
 }
 
-// A bubble the scroller concealed far above the view has no body: it gets one before it falls
-// or goes off, or it could neither leave the board nor be taken off with its row.
+// A lightning bubble the scroller concealed far above the view has no body: it gets one before
+// it goes off, or it would not be taken off with its row.
 void DisappearLogic::giveBodyIfConcealed(Shoot* bubble) {
     if (!bubble->GetBody() && bubble->getSprite()) {
         bubble->showBody();
@@ -498,7 +498,6 @@ void DisappearLogic::FallBall(const std::vector<RowCol>& cells) {
             releaseCell(cell, bubble);
             bubble->removeBubble();
         } else {
-            giveBodyIfConcealed(bubble);
             bubble->fallBubble();
             releaseCell(cell, bubble);
         }
