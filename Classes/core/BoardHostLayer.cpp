@@ -3,9 +3,9 @@
 #include <box2d/box2d.h>
 
 #include "board/ExhibitionMapLayer.h"
-#include "data/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/CustomsJsonData.h"
+#include "data/GlobalData.h"
 #include "engine/core/Log.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Widget.h"
@@ -59,6 +59,11 @@ void BoardHostLayer::addScore(int points, const engine::Vec2& position, Shoot* b
     score_ += points;
 }
 
+void BoardHostLayer::addBigScore(int points, const engine::Vec2& position) {
+    (void)position;
+    score_ += points;
+}
+
 void BoardHostLayer::play(const char* effect) {
     BGMControl::sharedSoundControl()->playEffect(effect, false);
 }
@@ -88,6 +93,12 @@ void BoardHostLayer::musicGemBreak() {
 }
 void BoardHostLayer::musicSwitchBubble() {
     play("switch");
+}
+void BoardHostLayer::musicBubbleDownToBucket() {
+    play("b_drop_green");
+}
+void BoardHostLayer::musicCollideMao() {
+    play("b_hit_maoqiu1");
 }
 
 bool BoardHostLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {

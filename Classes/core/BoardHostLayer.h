@@ -42,6 +42,9 @@ public:
     void musicFlameBubble() override;
     void musicGemBreak() override;
     void musicSwitchBubble() override;
+    void addBigScore(int points, const engine::Vec2& position) override;
+    void musicBubbleDownToBucket() override;
+    void musicCollideMao() override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/BoardHostLayer.h"
+#include "data/BGMControl.h"
 #include "data/GameTags.h"
 #include "data/GlobalData.h"
-#include "data/BGMControl.h"
 #include "data/UserData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
