@@ -4,8 +4,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "engine/actions/Actions.h"
 #include "engine/platform/ScreenPolicy.h"
 #include "engine/platform/SdlBackend.h"

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {

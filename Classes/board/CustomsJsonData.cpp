@@ -4,52 +4,55 @@
 
 #include <rapidjson/document.h>
 
-#include "data/JsonReader.h"
+#include "engine/storage/JsonFieldReader.h"
+#include "engine/storage/JsonFields.h"
 
 namespace {
 CustomsJsonData* g_levelData = nullptr;
 
-LEVELDATA bubbleFromJson(const rapidjson::Value& item) {
+using engine::JsonFields;
+
+LEVELDATA bubbleFromJson(const JsonFields& item) {
     LEVELDATA data;
     // A bubble without kind or cover key keeps the record's "N": an empty cover key would
     // otherwise find the last row of the cover table and dress the bubble in it.
-    data.key = JsonReader::getString(item, "key", data.key);
-    data.x = JsonReader::getInt(item, "x");
-    data.y = JsonReader::getInt(item, "y");
-    data.T = JsonReader::getInt(item, "T");
-    data.I = JsonReader::getInt(item, "I");
-    data.C = JsonReader::getInt(item, "C");
-    data.F = JsonReader::getString(item, "F", data.F);
+    data.key = item.getString("key", data.key);
+    data.x = item.getInt("x");
+    data.y = item.getInt("y");
+    data.T = item.getInt("T");
+    data.I = item.getInt("I");
+    data.C = item.getInt("C");
+    data.F = item.getString("F", data.F);
     return data;
 }
 
 template <typename Piece>
-Piece pieceFromJson(const rapidjson::Value& item) {
+Piece pieceFromJson(const JsonFields& item) {
     Piece data;
-    data.key = JsonReader::getString(item, "key");
-    data.x = JsonReader::getInt(item, "x");
-    data.y = JsonReader::getInt(item, "y");
-    data.T = JsonReader::getInt(item, "T");
+    data.key = item.getString("key");
+    data.x = item.getInt("x");
+    data.y = item.getInt("y");
+    data.T = item.getInt("T");
     return data;
 }
 
-ObjChance chanceFromJson(const rapidjson::Value& item) {
+ObjChance chanceFromJson(const JsonFields& item) {
     ObjChance data;
-    data.key = JsonReader::getString(item, "Key");
-    data.P = JsonReader::getInt(item, "P");
+    data.key = item.getString("Key");
+    data.P = item.getInt("P");
     return data;
 }
 
 // Empties the list, then fills it from the member when that is an array.
 template <typename Record, typename Convert>
-void readList(const rapidjson::Value& doc, const char* key, std::vector<Record>& list, Convert convert) {
+void readList(const JsonFields& root, const char* key, std::vector<Record>& list, Convert convert) {
     list.clear();
-    const rapidjson::Value* array = JsonReader::getArray(doc, key);
+    const rapidjson::Value* array = root.getArray(key);
     if (!array) {
         return;
     }
     for (const rapidjson::Value& item : array->GetArray()) {
-        list.push_back(convert(item));
+        list.push_back(convert(root.fieldsOf(item)));
     }
 }
 }  // namespace
@@ -70,24 +73,25 @@ void CustomsJsonData::InitLveleData(int level) {
     char fileName[64];
     snprintf(fileName, sizeof(fileName), "EmigratedLeve/Level_%d.json", level);
     rapidjson::Document doc;
-    JsonReader::parseFile(fileName, doc);
+    engine::JsonFieldReader::parseFile(fileName, doc);
     if (!doc.IsObject()) {
         return;
     }
-    readList(doc, "ObjChance", objChanceList, chanceFromJson);
-    readList(doc, "bubble", bubbleList, bubbleFromJson);
-    readList(doc, "sub", subList, pieceFromJson<UPATA>);
-    readList(doc, "tile", tileList, pieceFromJson<DOWNDATA>);
+    // Level files are trusted to be complete: a missing or mistyped member reads as 0 or "".
+    engine::JsonFieldReader reader(engine::BadField::Zero);
+    JsonFields root(reader, doc);
+    readList(root, "ObjChance", objChanceList, chanceFromJson);
+    readList(root, "bubble", bubbleList, bubbleFromJson);
+    readList(root, "sub", subList, pieceFromJson<UPATA>);
+    readList(root, "tile", tileList, pieceFromJson<DOWNDATA>);
 
-    // A level file is expected to be complete; whatever is missing reads as 0 or "".
-    const rapidjson::Value& root = doc;
-    const rapidjson::Value* star = JsonReader::getObject(root, "Star");
-    star1 = star ? JsonReader::getInt(*star, "star1") : 0;
-    star2 = star ? JsonReader::getInt(*star, "star2") : 0;
-    star3 = star ? JsonReader::getInt(*star, "star3") : 0;
-    const rapidjson::Value* goal = JsonReader::getObject(root, "LevelType");
-    levelType = goal ? JsonReader::getInt(*goal, "Type") : 0;
-    levelNumber = goal ? JsonReader::getInt(*goal, "Number") : 0;
-    levelKey = goal ? JsonReader::getString(*goal, "Key") : std::string();
-    ballNumber = JsonReader::getInt(root, "BallNumber");
+    JsonFields star = root.objectFields("Star");
+    star1 = star.getInt("star1");
+    star2 = star.getInt("star2");
+    star3 = star.getInt("star3");
+    JsonFields goal = root.objectFields("LevelType");
+    levelType = goal.getInt("Type");
+    levelNumber = goal.getInt("Number");
+    levelKey = goal.getString("Key");
+    ballNumber = root.getInt("BallNumber");
 }

@@ -4,10 +4,11 @@
 
 #include <rapidjson/document.h>
 
-#include "data/JsonReader.h"
 #include "data/UserData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
+#include "engine/storage/JsonFieldReader.h"
+#include "engine/storage/JsonFields.h"
 
 namespace {
 BGMControl* g_soundControl = nullptr;
@@ -22,12 +23,8 @@ engine::AudioEngine* audio() {
     return engine::AudioEngine::getInstance();
 }
 
-int timepieceMillis(const rapidjson::Value& entry) {
-    double seconds = 0.0;
-    if (const rapidjson::Value* value = JsonReader::member(entry, "timepiece")) {
-        seconds = value->IsNumber() ? value->GetDouble() : 0.0;
-    }
-    double millis = std::trunc(seconds * 1000.0);
+int timepieceMillis(const engine::JsonFields& entry) {
+    double millis = std::trunc(entry.getDouble("timepiece") * 1000.0);
     if (!(millis > -2147483648.0 && millis < 2147483647.0)) {
         return 0;
     }
@@ -69,18 +66,22 @@ bool BGMControl::atLeastGuardApart(int now, int then) {
 
 void BGMControl::loadSoundList() {
     rapidjson::Document doc;
-    JsonReader::parseFile(kSoundListFile, doc);
+    engine::JsonFieldReader::parseFile(kSoundListFile, doc);
     if (!doc.IsObject()) {
         return;
     }
     sounds_.clear();
-    if (const rapidjson::Value* list = JsonReader::getArray(doc, "soundUrl")) {
+    // A mistyped field reads as closed, empty or 0, and nothing is logged.
+    engine::JsonFieldReader reader(engine::BadField::Zero);
+    engine::JsonFields root(reader, doc);
+    if (const rapidjson::Value* list = root.getArray("soundUrl")) {
         for (const rapidjson::Value& item : list->GetArray()) {
+            engine::JsonFields fields = root.fieldsOf(item);
             SOUNDPARAM entry;
-            entry.open = JsonReader::getBool(item, "open");
-            entry.name = JsonReader::getString(item, "name");
-            entry.path = JsonReader::getString(item, "path");
-            entry.timepiece = timepieceMillis(item);
+            entry.open = fields.getBool("open");
+            entry.name = fields.getString("name");
+            entry.path = fields.getString("path");
+            entry.timepiece = timepieceMillis(fields);
             entry.lastRequest = 1;
             if (entry.name != kMusicName && !entry.path.empty()) {
                 audio()->preloadEffect(entry.path);

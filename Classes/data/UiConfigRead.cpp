@@ -1,164 +1,158 @@
 #include "data/UiConfigRead.h"
 
-#include "data/JsonReader.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/JsonFieldReader.h"
+#include "engine/storage/JsonFields.h"
 
 namespace {
 UiConfigRead* g_uiConfig = nullptr;
 
-using J = JsonReader;
+using engine::JsonFields;
 using Value = rapidjson::Value;
 
 // Empties the list, then fills it from the member when that is an array of anything.
 template <typename Record, typename Convert>
-void readList(const Value& root, const char* key, std::vector<Record>& list, Convert convert) {
+void readList(const JsonFields& root, const char* key, std::vector<Record>& list, Convert convert) {
     list.clear();
-    const Value* array = J::getArray(root, key);
+    const Value* array = root.getArray(key);
     if (!array) {
         return;
     }
     for (const Value& item : array->GetArray()) {
-        list.push_back(convert(item));
+        list.push_back(convert(root.fieldsOf(item)));
     }
 }
 
-// Reads the object member when it is one; the same defaults otherwise.
-const Value& objectOrEmpty(const Value& root, const char* key) {
-    static const Value empty(rapidjson::kObjectType);
-    const Value* object = J::getObject(root, key);
-    return object ? *object : empty;
+INITSKILL initSkill(const JsonFields& v) {
+    return INITSKILL{v.getInt("skillth"), v.getInt("num")};
 }
 
-INITSKILL initSkill(const Value& v) {
-    return INITSKILL{J::getInt(v, "skillth"), J::getInt(v, "num")};
-}
-
-GUIDITEM guidItem(const Value& v) {
+GUIDITEM guidItem(const JsonFields& v) {
     GUIDITEM item;
-    item.picname = J::getString(v, "picname");
-    item.fontsize = J::getInt(v, "fontsize");
-    item.noticestr = J::getString(v, "noticestr");
+    item.picname = v.getString("picname");
+    item.fontsize = v.getInt("fontsize");
+    item.noticestr = v.getString("noticestr");
     return item;
 }
 
-GUIDPARAM guidParam(const Value& v) {
+GUIDPARAM guidParam(const JsonFields& v) {
     GUIDPARAM guid;
     readList(v, "picarray", guid.picarray, guidItem);
-    guid.level = J::getInt(v, "level");
+    guid.level = v.getInt("level");
     return guid;
 }
 
-SKILLIT skillOffer(const Value& v) {
+SKILLIT skillOffer(const JsonFields& v) {
     SKILLIT offer;
-    offer.beishustr = J::getString(v, "beishustr");
-    offer.beishunumber = J::getInt(v, "beishunumber");
-    offer.goldstr = J::getString(v, "goldstr");
-    offer.goldnumber = J::getInt(v, "goldnumber");
-    offer.picpath = J::getString(v, "picpath");
-    offer.scal = J::getFloat(v, "scal");
+    offer.beishustr = v.getString("beishustr");
+    offer.beishunumber = v.getInt("beishunumber");
+    offer.goldstr = v.getString("goldstr");
+    offer.goldnumber = v.getInt("goldnumber");
+    offer.picpath = v.getString("picpath");
+    offer.scal = v.getFloat("scal");
     return offer;
 }
 
-SKILLITEMS skillItems(const Value& v) {
+SKILLITEMS skillItems(const JsonFields& v) {
     SKILLITEMS items;
     // Three offer slots; further offers are ignored, missing ones stay empty.
-    if (const Value* offers = J::getArray(v, "param")) {
+    if (const Value* offers = v.getArray("param")) {
         for (rapidjson::SizeType i = 0; i < offers->Size() && i < 3; ++i) {
-            items.param[i] = skillOffer((*offers)[i]);
+            items.param[i] = skillOffer(v.fieldsOf((*offers)[i]));
         }
     }
-    items.skillth = J::getInt(v, "skillth");
+    items.skillth = v.getInt("skillth");
     return items;
 }
 
-GOALMAP goalMap(const Value& v) {
+GOALMAP goalMap(const JsonFields& v) {
     GOALMAP goal;
-    goal.key = J::getString(v, "key");
-    goal.name = J::getString(v, "name");
-    goal.picpath = J::getString(v, "picpath");
-    goal.scal = J::getFloat(v, "scal");
-    goal.armscal = J::getFloat(v, "armscal");
-    goal.delay = J::getFloat(v, "delay");
-    goal.static_ = J::getString(v, "static");
-    goal.fly = J::getString(v, "fly");
-    goal.collect = J::getString(v, "collect");
-    goal.remove = J::getString(v, "remove");
-    goal.armpath = J::getString(v, "armpath");
+    goal.key = v.getString("key");
+    goal.name = v.getString("name");
+    goal.picpath = v.getString("picpath");
+    goal.scal = v.getFloat("scal");
+    goal.armscal = v.getFloat("armscal");
+    goal.delay = v.getFloat("delay");
+    goal.static_ = v.getString("static");
+    goal.fly = v.getString("fly");
+    goal.collect = v.getString("collect");
+    goal.remove = v.getString("remove");
+    goal.armpath = v.getString("armpath");
     return goal;
 }
 
-SCOREPARAM scoreParam(const Value& v) {
+SCOREPARAM scoreParam(const JsonFields& v) {
     SCOREPARAM style;
-    style.socre = J::getInt(v, "socre");
-    style.setcolor = J::getBool(v, "setcolor");
-    style.colorr = J::getInt(v, "colorr");
-    style.colorg = J::getInt(v, "colorg");
-    style.colorb = J::getInt(v, "colorb");
-    style.displaytime = J::getFloat(v, "displaytime");
-    style.ydistance = J::getFloat(v, "ydistance");
-    style.scalx = J::getFloat(v, "scalx");
-    style.scaly = J::getFloat(v, "scaly");
-    style.atlaspng = J::getString(v, "atlaspng");
-    style.width = J::getInt(v, "width");
-    style.height = J::getInt(v, "height");
+    style.socre = v.getInt("socre");
+    style.setcolor = v.getBool("setcolor");
+    style.colorr = v.getInt("colorr");
+    style.colorg = v.getInt("colorg");
+    style.colorb = v.getInt("colorb");
+    style.displaytime = v.getFloat("displaytime");
+    style.ydistance = v.getFloat("ydistance");
+    style.scalx = v.getFloat("scalx");
+    style.scaly = v.getFloat("scaly");
+    style.atlaspng = v.getString("atlaspng");
+    style.width = v.getInt("width");
+    style.height = v.getInt("height");
     return style;
 }
 
-LAVEBUBBLECOLOR remainingColour(const Value& v) {
+LAVEBUBBLECOLOR remainingColour(const JsonFields& v) {
     LAVEBUBBLECOLOR colour;
-    colour.num = J::getInt(v, "num");
-    colour.colorr = J::getInt(v, "colorr");
-    colour.colorg = J::getInt(v, "colorg");
-    colour.colorb = J::getInt(v, "colorb");
-    colour.scalx = J::getFloat(v, "scalx");
-    colour.scaly = J::getFloat(v, "scaly");
+    colour.num = v.getInt("num");
+    colour.colorr = v.getInt("colorr");
+    colour.colorg = v.getInt("colorg");
+    colour.colorb = v.getInt("colorb");
+    colour.scalx = v.getFloat("scalx");
+    colour.scaly = v.getFloat("scaly");
     return colour;
 }
 
-BUYNOTICE buyNotice(const Value& v) {
+BUYNOTICE buyNotice(const JsonFields& v) {
     BUYNOTICE notice;
-    notice.skillth = J::getInt(v, "skillth");
-    notice.fontsize = J::getInt(v, "fontsize");
-    notice.noticestr = J::getString(v, "noticestr");
+    notice.skillth = v.getInt("skillth");
+    notice.fontsize = v.getInt("fontsize");
+    notice.noticestr = v.getString("noticestr");
     return notice;
 }
 
-COMBOFONT comboFont(const Value& v) {
+COMBOFONT comboFont(const JsonFields& v) {
     COMBOFONT font;
-    font.th = J::getInt(v, "th");
-    font.width = J::getInt(v, "width");
-    font.heigh = J::getInt(v, "heigh");
-    font.picpath = J::getString(v, "picpath");
+    font.th = v.getInt("th");
+    font.width = v.getInt("width");
+    font.heigh = v.getInt("heigh");
+    font.picpath = v.getString("picpath");
     return font;
 }
 
-COMBOFONTPARAM comboFontParam(const Value& v) {
+COMBOFONTPARAM comboFontParam(const JsonFields& v) {
     COMBOFONTPARAM param;
-    param.num = J::getInt(v, "num");
-    param.armname = J::getString(v, "armname");
-    param.exchangebone = J::getString(v, "exchangebone");
-    param.scalx = J::getFloat(v, "scalx");
-    param.scaly = J::getFloat(v, "scaly");
-    param.addstr = J::getString(v, "addstr");
-    param.th = J::getInt(v, "th");
-    param.displayname = J::getString(v, "displayname");
-    param.persetx = J::getFloat(v, "persetx");
-    param.persety = J::getFloat(v, "persety");
+    param.num = v.getInt("num");
+    param.armname = v.getString("armname");
+    param.exchangebone = v.getString("exchangebone");
+    param.scalx = v.getFloat("scalx");
+    param.scaly = v.getFloat("scaly");
+    param.addstr = v.getString("addstr");
+    param.th = v.getInt("th");
+    param.displayname = v.getString("displayname");
+    param.persetx = v.getFloat("persetx");
+    param.persety = v.getFloat("persety");
     return param;
 }
 
-COMBOARM comboArm(const Value& v) {
-    return COMBOARM{J::getInt(v, "th"), J::getString(v, "armpath")};
+COMBOARM comboArm(const JsonFields& v) {
+    return COMBOARM{v.getInt("th"), v.getString("armpath")};
 }
 
-COMBOARMPARAM comboArmParam(const Value& v) {
+COMBOARMPARAM comboArmParam(const JsonFields& v) {
     COMBOARMPARAM param;
-    param.num = J::getInt(v, "num");
-    param.current = J::getBool(v, "current");
-    param.armname = J::getString(v, "armname");
-    param.displayname = J::getString(v, "displayname");
-    param.persetx = J::getFloat(v, "persetx");
-    param.persety = J::getFloat(v, "persety");
+    param.num = v.getInt("num");
+    param.current = v.getBool("current");
+    param.armname = v.getString("armname");
+    param.displayname = v.getString("displayname");
+    param.persetx = v.getFloat("persetx");
+    param.persety = v.getFloat("persety");
     return param;
 }
 
@@ -188,53 +182,56 @@ void UiConfigRead::destroyInstance() {
 
 void UiConfigRead::InitUiConfig(const std::string& path) {
     rapidjson::Document doc;
-    JsonReader::parseFile(path, doc);
+    engine::JsonFieldReader::parseFile(path, doc);
     if (!doc.IsObject()) {
         return;
     }
     readAll(doc);
 }
 
-void UiConfigRead::readAll(const Value& root) {
-    debug = J::getBool(root, "debug");
-    initgold = J::getInt(root, "initgold");
-    levelCount = J::getInt(root, "levelCount");
+void UiConfigRead::readAll(const Value& document) {
+    // A missing or mistyped key reads as 0, 0.0, "" or false, and nothing is logged.
+    engine::JsonFieldReader reader(engine::BadField::Zero);
+    JsonFields root(reader, document);
+    debug = root.getBool("debug");
+    initgold = root.getInt("initgold");
+    levelCount = root.getInt("levelCount");
     readList(root, "initskill", initskill, initSkill);
     readList(root, "guid_param", guid_param, guidParam);
     readList(root, "skillitems", skillitems, skillItems);
 
-    const Value& main = objectOrEmpty(root, "mainskill");
-    mainskill.first = J::getInt(main, "first");
-    mainskill.fscal = J::getFloat(main, "fscal");
-    mainskill.second = J::getInt(main, "second");
-    mainskill.sscal = J::getFloat(main, "sscal");
-    mainskill.three = J::getInt(main, "three");
-    mainskill.tscal = J::getFloat(main, "tscal");
+    JsonFields main = root.objectFields("mainskill");
+    mainskill.first = main.getInt("first");
+    mainskill.fscal = main.getFloat("fscal");
+    mainskill.second = main.getInt("second");
+    mainskill.sscal = main.getFloat("sscal");
+    mainskill.three = main.getInt("three");
+    mainskill.tscal = main.getFloat("tscal");
 
     readList(root, "goalmaps", goalmaps, goalMap);
 
-    const Value& add5 = objectOrEmpty(root, "mainadd5");
-    mainadd5.goldnumber = J::getInt(add5, "goldnumber");
-    mainadd5.addbubblenum = J::getInt(add5, "addbubblenum");
+    JsonFields add5 = root.objectFields("mainadd5");
+    mainadd5.goldnumber = add5.getInt("goldnumber");
+    mainadd5.addbubblenum = add5.getInt("addbubblenum");
 
     readList(root, "scoreparam", scoreparam, scoreParam);
     readList(root, "bigscoreparam", bigscoreparam, scoreParam);
 
-    const Value& counter = objectOrEmpty(root, "lavebubbleparam");
-    lavebubbleparam.atlaspng = J::getString(counter, "atlaspng");
-    lavebubbleparam.width = J::getInt(counter, "width");
-    lavebubbleparam.height = J::getInt(counter, "height");
-    lavebubbleparam.scal = J::getFloat(counter, "scal");
+    JsonFields counter = root.objectFields("lavebubbleparam");
+    lavebubbleparam.atlaspng = counter.getString("atlaspng");
+    lavebubbleparam.width = counter.getInt("width");
+    lavebubbleparam.height = counter.getInt("height");
+    lavebubbleparam.scal = counter.getFloat("scal");
 
     readList(root, "lavebubblecolor", lavebubblecolor, remainingColour);
     readList(root, "buy_notice", buy_notice, buyNotice);
 
-    const Value& label = objectOrEmpty(root, "mainlvparam");
-    mainlvparam.fontsize = J::getInt(label, "fontsize");
-    mainlvparam.colorr = J::getInt(label, "colorr");
-    mainlvparam.colorg = J::getInt(label, "colorg");
-    mainlvparam.colorb = J::getInt(label, "colorb");
-    mainlvparam.fonttype = J::getString(label, "fonttype");
+    JsonFields label = root.objectFields("mainlvparam");
+    mainlvparam.fontsize = label.getInt("fontsize");
+    mainlvparam.colorr = label.getInt("colorr");
+    mainlvparam.colorg = label.getInt("colorg");
+    mainlvparam.colorb = label.getInt("colorb");
+    mainlvparam.fonttype = label.getString("fonttype");
 
     readList(root, "ComboFont", ComboFont, comboFont);
     readList(root, "ComboFontParam", ComboFontParam, comboFontParam);

@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/JsonFieldReader.h"
+#include "engine/storage/JsonFields.h"
 
 bool AnalyticsSettings::isValidAppKey(const std::string& key) {
     if (key.size() != 24)
@@ -29,23 +31,23 @@ AnalyticsSettings AnalyticsSettings::load() {
 AnalyticsSettings AnalyticsSettings::parse(const std::string& json) {
     AnalyticsSettings settings;
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!engine::JsonFieldReader::parse(json, document) || !document.IsObject()) {
         engine::log("analytics: %s is not a JSON object; starting without an application key", kFileName);
         return settings;
     }
-    auto key = document.FindMember("appKey");
-    if (key != document.MemberEnd() && key->value.IsString() && isValidAppKey(key->value.GetString())) {
-        settings.appKey = key->value.GetString();
-    } else {
-        engine::log("analytics: %s has no appKey of 24 hexadecimal characters", kFileName);
-    }
-    auto channel = document.FindMember("channel");
-    if (channel != document.MemberEnd() && channel->value.IsString() &&
-        channel->value.GetStringLength() > 0) {
-        settings.channel = channel->value.GetString();
-    } else if (channel != document.MemberEnd()) {
-        engine::log("analytics: %s has an unusable channel; using \"%s\"", kFileName, kDefaultChannel);
-    }
+    // A bad setting is logged and the start-up goes on with the default (without a key the
+    // analytics still records).
+    engine::JsonFieldReader reader(engine::BadField::KeepDefault, std::string("analytics: ") + kFileName);
+    engine::JsonFields fields(reader, document);
+    std::string key;
+    if (fields.readString("appKey", key) && !isValidAppKey(key))
+        fields.badField("appKey", "24 hexadecimal characters");
+    if (isValidAppKey(key))
+        settings.appKey = key;
+    std::string channel;
+    if (fields.readString("channel", channel) && fields.has("channel") && channel.empty())
+        fields.badField("channel", "a name");
+    if (!channel.empty())
+        settings.channel = channel;
     return settings;
 }

@@ -3,9 +3,19 @@
 #include "core/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/ui/TableView.h"
+#include "screens/OperationLayer.h"
 #include "screens/TechnologyScene.h"
 
-bool DeveloperScreens::open(const std::string& screen) {
+namespace {
+// The scheduler's target for the one-off wait for the level map.
+int shiftTarget;
+constexpr const char* kShiftKey = "developer_list_shift";
+}  // namespace
+
+bool DeveloperScreens::open(const std::string& screen, float listShift) {
     if (screen != "levelmap" && screen != "gift")
         return false;
     if (screen == "gift") {
@@ -14,5 +24,26 @@ bool DeveloperScreens::open(const std::string& screen) {
         GlobalData::sharedGlobalData()->setGiftShow(true);
     }
     engine::Director::getInstance()->replaceScene(TechnologyScene::scene(TechnologyScene::kLevelMap));
+    if (listShift != 0)
+        shiftListWhenShown(listShift);
     return true;
+}
+
+void DeveloperScreens::shiftListWhenShown(float listShift) {
+    // The main scene builds the map after its loading phase: look for it every frame.
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler->schedule(
+        [scheduler, listShift](float) {
+            engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+            auto* main = running
+                             ? dynamic_cast<TechnologyScene*>(running->getChildByTag(TechnologyScene::kTag))
+                             : nullptr;
+            OperationLayer* map = main ? main->getLevelMap() : nullptr;
+            engine::TableView* list = map ? map->getTableView() : nullptr;
+            if (!list)
+                return;
+            list->setContentOffset(list->getContentOffset() + engine::Vec2(0, listShift));
+            scheduler->unschedule(kShiftKey, &shiftTarget);
+        },
+        &shiftTarget, kShiftKey, 0, engine::Scheduler::kRepeatForever, 0, false);
 }

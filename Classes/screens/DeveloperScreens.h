@@ -5,8 +5,15 @@
 // Developer shortcuts past the main menu (the desktop program's --screen): "levelmap" shows the
 // level map, "gift" the level map with the gift box of level 7 over it. Anything else does
 // nothing and returns false.
+//
+// `listShift` (the desktop program's --map-offset) scrolls the level map's list that many design
+// units up from where the map rests it (negative: down) once the map is shown, to look at rows
+// at the list's edges.
 class DeveloperScreens {
 public:
     static constexpr int kGiftLevel = 7;
-    static bool open(const std::string& screen);
+    static bool open(const std::string& screen, float listShift = 0);
+
+private:
+    static void shiftListWhenShown(float listShift);
 };

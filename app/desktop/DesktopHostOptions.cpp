@@ -2,24 +2,12 @@
 
 #include <rapidjson/document.h>
 
+#include <climits>
+
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
-
-namespace {
-
-void readPositive(const rapidjson::Document& document, const char* name, int* value) {
-    auto member = document.FindMember(name);
-    if (member == document.MemberEnd())
-        return;
-    if (member->value.IsInt() && member->value.GetInt() > 0) {
-        *value = member->value.GetInt();
-    } else {
-        engine::log("desktop host: %s \"%s\" is not a positive integer; keeping %d",
-                    DesktopHostOptions::kSettingsFile, name, *value);
-    }
-}
-
-}  // namespace
+#include "engine/storage/JsonFieldReader.h"
+#include "engine/storage/JsonFields.h"
 
 void DesktopHostOptions::loadRewardSettings() {
     std::string json = engine::FileUtils::getInstance()->getStringFromFile(kSettingsFile);
@@ -29,12 +17,15 @@ void DesktopHostOptions::loadRewardSettings() {
 
 void DesktopHostOptions::applyRewardSettings(const std::string& json) {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!engine::JsonFieldReader::parse(json, document) || !document.IsObject()) {
         engine::log("desktop host: %s is not a JSON object; the reward stays %d coins after %d s",
                     kSettingsFile, rewardCoins, videoSeconds);
         return;
     }
-    readPositive(document, "rewardCoins", &rewardCoins);
-    readPositive(document, "videoSeconds", &videoSeconds);
+    // A value that is not a positive whole number is logged and leaves the setting as it was.
+    engine::JsonFieldReader reader(engine::BadField::KeepDefault,
+                                   std::string("desktop host: ") + kSettingsFile);
+    engine::JsonFields fields(reader, document);
+    fields.readInt("rewardCoins", rewardCoins, 1, INT_MAX);
+    fields.readInt("videoSeconds", videoSeconds, 1, INT_MAX);
 }

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "app/desktop/DesktopHost.h"
+#include "app/desktop/DesktopSaveTransfer.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
 #include "engine/audio/AudioEngine.h"
@@ -63,7 +63,7 @@ bool runFirstScene(const engine::DesktopOptions& options) {
     if (!DesktopHost::startApplication(host))
         return false;
     if (!options.screen.empty())
-        DeveloperScreens::open(options.screen);
+        DeveloperScreens::open(options.screen, static_cast<float>(options.mapOffset));
     return true;
 }
 
@@ -156,6 +156,11 @@ int main(int argc, char** argv) {
         std::fputs(engine::DesktopOptions::usage(), stdout);
         return 0;
     }
+    // Save transfers run before anything of the game or a window exists.
+    if (!options.exportSavePath.empty())
+        return DesktopSaveTransfer::exportSave(options.saveDir, options.exportSavePath);
+    if (!options.importSavePath.empty())
+        return DesktopSaveTransfer::importSave(options.saveDir, options.importSavePath);
     if (options.hasSeed)
         srand48(options.seed);
     setUpFiles(options);

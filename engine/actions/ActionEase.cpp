@@ -1,5 +1,7 @@
 #include "engine/actions/ActionEase.h"
 
+#include "engine/core/Check.h"
+
 namespace engine {
 
 ActionEase::~ActionEase() {
@@ -8,7 +10,7 @@ ActionEase::~ActionEase() {
 }
 
 bool ActionEase::initWithAction(ActionInterval* action) {
-    if (!action)
+    if (!ENGINE_CHECK(action != nullptr, "ActionEase: null action to ease"))
         return false;
     action->retain();
     inner_ = action;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/actions/Action.h"
+#include "engine/core/Check.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -39,7 +40,10 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target)
+    // One action object drives one target once; running it again would step it twice a frame.
+    if (!ENGINE_CHECK(action != nullptr, "ActionManager::addAction: null action") ||
+        !ENGINE_CHECK(target != nullptr, "ActionManager::addAction: null target") ||
+        !ENGINE_CHECK(!isRunning(action), "ActionManager::addAction: the action is already running"))
         return;
     Element* element = find(target);
     if (!element) {
@@ -49,6 +53,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->retain();
     element->actions.push_back(action);
     action->startWithTarget(target);
+}
+
+bool ActionManager::isRunning(const Action* action) const {
+    for (auto& element : elements_) {
+        if (std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end())
+            return true;
+    }
+    return false;
 }
 
 void ActionManager::removeAction(Action* action) {

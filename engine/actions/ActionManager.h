@@ -25,6 +25,8 @@ public:
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    // True while the action is held here (until it finishes or is removed).
+    bool isRunning(const Action* action) const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 

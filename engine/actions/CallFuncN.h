@@ -3,8 +3,6 @@
 #include <functional>
 
 #include "engine/actions/Action.h"
-#include "engine/core/Color.h"
-#include "engine/core/Geometry.h"
 
 namespace engine {
 

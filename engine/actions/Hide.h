@@ -1,8 +1,6 @@
 #pragma once
 
 #include "engine/actions/Action.h"
-#include "engine/core/Color.h"
-#include "engine/core/Geometry.h"
 
 namespace engine {
 

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/Check.h"
+
 namespace engine {
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     auto* repeat = new Repeat();
-    if (action) {
+    if (ENGINE_CHECK(action != nullptr, "Repeat::create: null action")) {
         action->retain();
         repeat->inner_ = action;
         repeat->times_ = times;

@@ -1,10 +1,12 @@
 #include "engine/actions/RepeatForever.h"
 
+#include "engine/core/Check.h"
+
 namespace engine {
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     auto* repeat = new RepeatForever();
-    if (action) {
+    if (ENGINE_CHECK(action != nullptr, "RepeatForever::create: null action")) {
         action->retain();
         repeat->inner_ = action;
     }

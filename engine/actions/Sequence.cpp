@@ -1,5 +1,7 @@
 #include "engine/actions/Sequence.h"
 
+#include "engine/core/Check.h"
+
 namespace engine {
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -10,7 +12,8 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* sequence = new Sequence();
     float total = 0;
     for (FiniteTimeAction* action : actions) {
-        if (!action)
+        // A null part is usually a create that failed: the rest still runs, but say so.
+        if (!ENGINE_CHECK(action != nullptr, "Sequence::create: null action"))
             continue;
         action->retain();
         sequence->actions_.push_back(action);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
+
 namespace engine {
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -12,7 +14,8 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* spawn = new Spawn();
     float longest = 0;
     for (FiniteTimeAction* action : actions) {
-        if (!action)
+        // A null part is usually a create that failed: the rest still runs, but say so.
+        if (!ENGINE_CHECK(action != nullptr, "Spawn::create: null action"))
             continue;
         action->retain();
         spawn->actions_.push_back(action);

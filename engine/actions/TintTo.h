@@ -2,7 +2,6 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Color.h"
-#include "engine/core/Geometry.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/armature/ArmatureFileParser.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
-#include <cmath>
+#include "engine/storage/JsonFieldReader.h"
+#include "engine/storage/JsonFields.h"
 
 namespace engine {
 
@@ -11,263 +11,193 @@ namespace {
 
 using Value = rapidjson::Value;
 
-// Carries the position in the file for error messages; the first fault wins.
-class Reader {
-public:
-    explicit Reader(std::string& error) : error_(error) {}
+// Every read runs under BadField::Reject: the first fault stops the parse and becomes its error.
 
-    bool fail(const std::string& context, const std::string& what) {
-        if (error_.empty())
-            error_ = context.empty() ? what : context + ": " + what;
+// A "name" that must be there and not be empty.
+bool requiredName(const JsonFields& f, std::string& out) {
+    if (!f.readString("name", out))
         return false;
-    }
+    if (out.empty())
+        return f.fault("\"name\" is missing or empty");
+    return true;
+}
 
-    bool optionalNumber(const Value& object, const char* key, float& out, const std::string& context) {
-        auto member = object.FindMember(key);
-        if (member == object.MemberEnd())
-            return true;
-        // Beyond float range a value would turn into infinity and poison every pose.
-        if (!member->value.IsNumber() || !std::isfinite(static_cast<float>(member->value.GetDouble())))
-            return fail(context, std::string("\"") + key + "\" must be a number");
-        out = static_cast<float>(member->value.GetDouble());
+// A member that, when present, must be an array; an absent one reads as empty.
+bool optionalArray(const JsonFields& f, const char* key, const Value*& out) {
+    static const Value empty(rapidjson::kArrayType);
+    out = &empty;
+    return f.readArray(key, out);
+}
+
+// Transform, opacity and colour fields; those left out keep the values already in `pose`.
+bool readPose(const JsonFields& f, BonePose& pose) {
+    if (!f.readFloat("x", pose.x) || !f.readFloat("y", pose.y) || !f.readFloat("scaleX", pose.scaleX) ||
+        !f.readFloat("scaleY", pose.scaleY) || !f.readFloat("rotation", pose.rotation) ||
+        !f.readFloat("opacity", pose.opacity))
+        return false;
+    if (pose.opacity < 0 || pose.opacity > 255)
+        return f.fault("\"opacity\" must be from 0 to 255");
+    const Value* rgb = f.member("color");
+    if (!rgb)
         return true;
+    if (!rgb->IsArray() || rgb->Size() != 3)
+        return f.fault("\"color\" must be [red, green, blue]");
+    float* channels[] = {&pose.red, &pose.green, &pose.blue};
+    for (rapidjson::SizeType i = 0; i < 3; ++i) {
+        const Value& channel = (*rgb)[i];
+        if (!channel.IsInt() || channel.GetInt() < 0 || channel.GetInt() > 255)
+            return f.fault("\"color\" channels must be whole numbers from 0 to 255");
+        *channels[i] = static_cast<float>(channel.GetInt());
     }
-
-    bool optionalInt(const Value& object, const char* key, int& out, int min, int max,
-                     const std::string& context) {
-        auto member = object.FindMember(key);
-        if (member == object.MemberEnd())
-            return true;
-        if (!member->value.IsInt() || member->value.GetInt() < min || member->value.GetInt() > max)
-            return fail(context, std::string("\"") + key + "\" must be a whole number from " +
-                                     std::to_string(min) + " to " + std::to_string(max));
-        out = member->value.GetInt();
-        return true;
-    }
-
-    bool optionalBool(const Value& object, const char* key, bool& out, const std::string& context) {
-        auto member = object.FindMember(key);
-        if (member == object.MemberEnd())
-            return true;
-        if (!member->value.IsBool())
-            return fail(context, std::string("\"") + key + "\" must be true or false");
-        out = member->value.GetBool();
-        return true;
-    }
-
-    bool optionalString(const Value& object, const char* key, std::string& out, const std::string& context) {
-        auto member = object.FindMember(key);
-        if (member == object.MemberEnd())
-            return true;
-        if (!member->value.IsString())
-            return fail(context, std::string("\"") + key + "\" must be a string");
-        out.assign(member->value.GetString(), member->value.GetStringLength());
-        return true;
-    }
-
-    bool requiredName(const Value& object, std::string& out, const std::string& context) {
-        if (!optionalString(object, "name", out, context))
-            return false;
-        if (out.empty())
-            return fail(context, "\"name\" is missing or empty");
-        return true;
-    }
-
-    // A member that, when present, must be an array.
-    const Value* optionalArray(const Value& object, const char* key, const std::string& context) {
-        auto member = object.FindMember(key);
-        if (member == object.MemberEnd())
-            return &emptyArray_;
-        if (!member->value.IsArray()) {
-            fail(context, std::string("\"") + key + "\" must be an array");
-            return nullptr;
-        }
-        return &member->value;
-    }
-
-    // Transform, opacity and colour fields; those left out keep the values already in `pose`.
-    bool pose(const Value& object, BonePose& pose, const std::string& context) {
-        if (!optionalNumber(object, "x", pose.x, context) || !optionalNumber(object, "y", pose.y, context) ||
-            !optionalNumber(object, "scaleX", pose.scaleX, context) ||
-            !optionalNumber(object, "scaleY", pose.scaleY, context) ||
-            !optionalNumber(object, "rotation", pose.rotation, context) ||
-            !optionalNumber(object, "opacity", pose.opacity, context))
-            return false;
-        if (pose.opacity < 0 || pose.opacity > 255)
-            return fail(context, "\"opacity\" must be from 0 to 255");
-        auto color = object.FindMember("color");
-        if (color == object.MemberEnd())
-            return true;
-        const Value& rgb = color->value;
-        if (!rgb.IsArray() || rgb.Size() != 3)
-            return fail(context, "\"color\" must be [red, green, blue]");
-        float* channels[] = {&pose.red, &pose.green, &pose.blue};
-        for (rapidjson::SizeType i = 0; i < 3; ++i) {
-            if (!rgb[i].IsInt() || rgb[i].GetInt() < 0 || rgb[i].GetInt() > 255)
-                return fail(context, "\"color\" channels must be whole numbers from 0 to 255");
-            *channels[i] = static_cast<float>(rgb[i].GetInt());
-        }
-        return true;
-    }
-
-private:
-    std::string& error_;
-    const Value emptyArray_{rapidjson::kArrayType};
-};
+    return true;
+}
 
 std::string quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
 
-bool readPictures(Reader& reader, const Value& root, std::map<std::string, PictureData>& pictures) {
-    auto member = root.FindMember("pictures");
-    if (member == root.MemberEnd())
+bool readPictures(JsonFieldReader& reader, const Value& root, std::map<std::string, PictureData>& pictures) {
+    const Value* list = JsonFields(reader, root).member("pictures");
+    if (!list)
         return true;
-    if (!member->value.IsObject())
-        return reader.fail("", "\"pictures\" must be an object of name: {\"path\": ...}");
-    for (auto& entry : member->value.GetObject()) {
+    if (!list->IsObject())
+        return reader.fault("", "\"pictures\" must be an object of name: {\"path\": ...}");
+    for (auto& entry : list->GetObject()) {
         std::string name(entry.name.GetString(), entry.name.GetStringLength());
-        std::string context = "picture " + quoted(name);
+        JsonFields f(reader, entry.value, "picture " + quoted(name));
         if (name.empty() || !entry.value.IsObject())
-            return reader.fail(context, "must be a named object");
+            return f.fault("must be a named object");
         PictureData picture;
-        if (!reader.optionalString(entry.value, "path", picture.path, context))
+        if (!f.readString("path", picture.path))
             return false;
         if (picture.path.empty())
-            return reader.fail(context, "\"path\" is missing or empty");
-        auto anchor = entry.value.FindMember("anchor");
-        if (anchor != entry.value.MemberEnd()) {
-            const Value& xy = anchor->value;
-            if (!xy.IsArray() || xy.Size() != 2 || !xy[0].IsNumber() || !xy[1].IsNumber())
-                return reader.fail(context, "\"anchor\" must be [x, y]");
+            return f.fault("\"path\" is missing or empty");
+        if (const Value* xy = f.member("anchor")) {
+            if (!xy->IsArray() || xy->Size() != 2 || !(*xy)[0].IsNumber() || !(*xy)[1].IsNumber())
+                return f.fault("\"anchor\" must be [x, y]");
             picture.anchor =
-                Vec2(static_cast<float>(xy[0].GetDouble()), static_cast<float>(xy[1].GetDouble()));
+                Vec2(static_cast<float>((*xy)[0].GetDouble()), static_cast<float>((*xy)[1].GetDouble()));
         }
         if (!pictures.emplace(name, picture).second)
-            return reader.fail(context, "is listed twice");
+            return f.fault("is listed twice");
     }
     return true;
 }
 
-bool readDisplay(Reader& reader, const Value& value, const ArmatureFileData& file, ArmatureData& armature,
-                 DisplayData& display, const std::string& context) {
+bool readDisplay(const JsonFields& f, const Value& value, const ArmatureFileData& file,
+                 ArmatureData& armature, DisplayData& display) {
     if (!value.IsObject())
-        return reader.fail(context, "must be an object");
+        return f.fault("must be an object");
     bool empty = false;
-    if (!reader.optionalString(value, "picture", display.picture, context) ||
-        !reader.optionalBool(value, "empty", empty, context))
+    if (!f.readString("picture", display.picture) || !f.readBool("empty", empty))
         return false;
     if (display.picture.empty() == !empty)
-        return reader.fail(context, "needs either \"picture\": name or \"empty\": true");
+        return f.fault("needs either \"picture\": name or \"empty\": true");
     if (!display.picture.empty()) {
         auto picture = file.pictures.find(display.picture);
         if (picture == file.pictures.end())
-            return reader.fail(context, "unknown picture " + quoted(display.picture));
+            return f.fault("unknown picture " + quoted(display.picture));
         display.type = DisplayData::Type::Picture;
         armature.pictures[display.picture] = picture->second;
     }
-    if (!reader.pose(value, display.offset, context))
-        return false;
-    return true;
+    return readPose(f, display.offset);
 }
 
-bool readBone(Reader& reader, const Value& value, const ArmatureFileData& file, ArmatureData& armature,
-              const std::string& armatureContext, size_t index) {
-    std::string context = armatureContext + ", bone " + std::to_string(index);
+bool readBone(JsonFieldReader& reader, const Value& value, const ArmatureFileData& file,
+              ArmatureData& armature, const std::string& armatureContext, size_t index) {
+    JsonFields unnamed(reader, value, armatureContext + ", bone " + std::to_string(index));
     if (!value.IsObject())
-        return reader.fail(context, "must be an object");
+        return unnamed.fault("must be an object");
     BoneData bone;
-    if (!reader.requiredName(value, bone.name, context))
+    if (!requiredName(unnamed, bone.name))
         return false;
-    context = armatureContext + ", bone " + quoted(bone.name);
+    JsonFields f = unnamed.fieldsOf(value, armatureContext + ", bone " + quoted(bone.name));
     if (armature.boneIndex(bone.name) >= 0)
-        return reader.fail(context, "is listed twice");
-    if (!reader.optionalString(value, "parent", bone.parent, context))
+        return f.fault("is listed twice");
+    if (!f.readString("parent", bone.parent))
         return false;
     if (!bone.parent.empty() && armature.boneIndex(bone.parent) < 0)
-        return reader.fail(context, "parent " + quoted(bone.parent) + " must be a bone listed before it");
+        return f.fault("parent " + quoted(bone.parent) + " must be a bone listed before it");
     bone.z = static_cast<int>(index);
-    if (!reader.pose(value, bone.setup, context) ||
-        !reader.optionalInt(value, "z", bone.z, -1000000, 1000000, context))
-        return false;
-    const Value* displays = reader.optionalArray(value, "displays", context);
-    if (!displays)
+    const Value* displays = nullptr;
+    if (!readPose(f, bone.setup) || !f.readInt("z", bone.z, -1000000, 1000000) ||
+        !optionalArray(f, "displays", displays))
         return false;
     for (rapidjson::SizeType i = 0; i < displays->Size(); ++i) {
         DisplayData display;
-        if (!readDisplay(reader, (*displays)[i], file, armature, display,
-                         context + ", display " + std::to_string(i)))
+        const Value& entry = (*displays)[i];
+        if (!readDisplay(f.fieldsOf(entry, f.where() + ", display " + std::to_string(i)), entry, file,
+                         armature, display))
             return false;
         bone.displays.push_back(display);
     }
     bone.displayIndex = bone.displays.empty() ? -1 : 0;
-    if (!reader.optionalInt(value, "display", bone.displayIndex, -1,
-                            static_cast<int>(bone.displays.size()) - 1, context))
+    if (!f.readInt("display", bone.displayIndex, -1, static_cast<int>(bone.displays.size()) - 1))
         return false;
     armature.bones.push_back(bone);
     return true;
 }
 
-bool readKey(Reader& reader, const Value& value, const BoneData& bone, int duration, const KeyFrame* previous,
-             KeyFrame& key, const std::string& context) {
+bool readKey(const JsonFields& f, const Value& value, const BoneData& bone, int duration,
+             const KeyFrame* previous, KeyFrame& key) {
     if (!value.IsObject())
-        return reader.fail(context, "must be an object");
-    if (!value.HasMember("frame"))
-        return reader.fail(context, "\"frame\" is missing");
+        return f.fault("must be an object");
+    if (!f.has("frame"))
+        return f.fault("\"frame\" is missing");
     int first = previous ? previous->frame + 1 : 0;
     if (first > duration)
-        return reader.fail(context, "lies after the movement's last frame " + std::to_string(duration));
-    if (!reader.optionalInt(value, "frame", key.frame, first, duration, context))
+        return f.fault("lies after the movement's last frame " + std::to_string(duration));
+    if (!f.readInt("frame", key.frame, first, duration))
         return false;
     // Values a key leaves out continue from the key before (the setup pose for the first key).
     key.pose = previous ? previous->pose : bone.setup;
-    if (!reader.pose(value, key.pose, context))
+    if (!readPose(f, key.pose))
         return false;
-    if (value.HasMember("display")) {
+    if (f.has("display")) {
         key.changesDisplay = true;
-        if (!reader.optionalInt(value, "display", key.displayIndex, -1,
-                                static_cast<int>(bone.displays.size()) - 1, context))
+        if (!f.readInt("display", key.displayIndex, -1, static_cast<int>(bone.displays.size()) - 1))
             return false;
     }
     std::string easing;
-    if (!reader.optionalString(value, "easing", easing, context))
+    if (!f.readString("easing", easing))
         return false;
     if (!easing.empty() && !easingFromName(easing, key.easing))
-        return reader.fail(context, "unknown easing " + quoted(easing));
-    if (!reader.optionalString(value, "event", key.event, context))
+        return f.fault("unknown easing " + quoted(easing));
+    if (!f.readString("event", key.event))
         return false;
-    if (value.HasMember("event") && key.event.empty())
-        return reader.fail(context, "\"event\" must not be empty");
+    if (f.has("event") && key.event.empty())
+        return f.fault("\"event\" must not be empty");
     return true;
 }
 
-bool readTrack(Reader& reader, const Value& value, ArmatureData& armature, MovementData& movement,
+bool readTrack(JsonFieldReader& reader, const Value& value, ArmatureData& armature, MovementData& movement,
                const std::string& movementContext, size_t index) {
-    std::string context = movementContext + ", track " + std::to_string(index);
+    JsonFields unnamed(reader, value, movementContext + ", track " + std::to_string(index));
     if (!value.IsObject())
-        return reader.fail(context, "must be an object");
+        return unnamed.fault("must be an object");
     BoneTrack track;
-    if (!reader.optionalString(value, "bone", track.bone, context))
+    if (!unnamed.readString("bone", track.bone))
         return false;
     track.boneIndex = armature.boneIndex(track.bone);
     if (track.boneIndex < 0)
-        return reader.fail(context, "unknown bone " + quoted(track.bone));
-    context = movementContext + ", track " + quoted(track.bone);
+        return unnamed.fault("unknown bone " + quoted(track.bone));
+    JsonFields f = unnamed.fieldsOf(value, movementContext + ", track " + quoted(track.bone));
     for (const BoneTrack& other : movement.tracks) {
         if (other.bone == track.bone)
-            return reader.fail(context, "is listed twice");
+            return f.fault("is listed twice");
     }
-    const Value* keys = reader.optionalArray(value, "keys", context);
-    if (!keys)
+    const Value* keys = nullptr;
+    if (!optionalArray(f, "keys", keys))
         return false;
     if (keys->Empty())
-        return reader.fail(context, "has no keys");
+        return f.fault("has no keys");
     const BoneData& bone = armature.bones[static_cast<size_t>(track.boneIndex)];
     for (rapidjson::SizeType i = 0; i < keys->Size(); ++i) {
         KeyFrame key;
         const KeyFrame* previous = track.keys.empty() ? nullptr : &track.keys.back();
-        if (!readKey(reader, (*keys)[i], bone, movement.duration, previous, key,
-                     context + ", key " + std::to_string(i)))
+        const Value& entry = (*keys)[i];
+        if (!readKey(f.fieldsOf(entry, f.where() + ", key " + std::to_string(i)), entry, bone,
+                     movement.duration, previous, key))
             return false;
         track.keys.push_back(key);
     }
@@ -275,102 +205,100 @@ bool readTrack(Reader& reader, const Value& value, ArmatureData& armature, Movem
     return true;
 }
 
-bool readMovement(Reader& reader, const Value& value, ArmatureData& armature,
+bool readMovement(JsonFieldReader& reader, const Value& value, ArmatureData& armature,
                   const std::string& armatureContext, size_t index) {
-    std::string context = armatureContext + ", movement " + std::to_string(index);
+    JsonFields unnamed(reader, value, armatureContext + ", movement " + std::to_string(index));
     if (!value.IsObject())
-        return reader.fail(context, "must be an object");
+        return unnamed.fault("must be an object");
     MovementData movement;
-    if (!reader.requiredName(value, movement.name, context))
+    if (!requiredName(unnamed, movement.name))
         return false;
-    context = armatureContext + ", movement " + quoted(movement.name);
+    JsonFields f = unnamed.fieldsOf(value, armatureContext + ", movement " + quoted(movement.name));
     if (armature.findMovement(movement.name))
-        return reader.fail(context, "is listed twice");
-    if (!value.HasMember("duration"))
-        return reader.fail(context, "\"duration\" is missing");
-    if (!reader.optionalInt(value, "duration", movement.duration, 0, 1000000, context) ||
-        !reader.optionalBool(value, "loop", movement.loop, context) ||
-        !reader.optionalInt(value, "blendFrames", movement.blendFrames, 0, 1000000, context) ||
-        !reader.optionalNumber(value, "speed", movement.speed, context))
+        return f.fault("is listed twice");
+    if (!f.has("duration"))
+        return f.fault("\"duration\" is missing");
+    if (!f.readInt("duration", movement.duration, 0, 1000000) || !f.readBool("loop", movement.loop) ||
+        !f.readInt("blendFrames", movement.blendFrames, 0, 1000000) || !f.readFloat("speed", movement.speed))
         return false;
     if (!(movement.speed > 0))
-        return reader.fail(context, "\"speed\" must be above 0");
-    const Value* tracks = reader.optionalArray(value, "tracks", context);
-    if (!tracks)
+        return f.fault("\"speed\" must be above 0");
+    const Value* tracks = nullptr;
+    if (!optionalArray(f, "tracks", tracks))
         return false;
     for (rapidjson::SizeType i = 0; i < tracks->Size(); ++i) {
-        if (!readTrack(reader, (*tracks)[i], armature, movement, context, i))
+        if (!readTrack(reader, (*tracks)[i], armature, movement, f.where(), i))
             return false;
     }
     armature.movements.push_back(std::move(movement));
     return true;
 }
 
-bool readArmature(Reader& reader, const Value& value, ArmatureFileData& file, size_t index) {
-    std::string context = "armature " + std::to_string(index);
+bool readArmature(JsonFieldReader& reader, const Value& value, ArmatureFileData& file, size_t index) {
+    JsonFields unnamed(reader, value, "armature " + std::to_string(index));
     if (!value.IsObject())
-        return reader.fail(context, "must be an object");
+        return unnamed.fault("must be an object");
     ArmatureData armature;
-    if (!reader.requiredName(value, armature.name, context))
+    if (!requiredName(unnamed, armature.name))
         return false;
-    context = "armature " + quoted(armature.name);
+    JsonFields f = unnamed.fieldsOf(value, "armature " + quoted(armature.name));
     for (const ArmatureData& other : file.armatures) {
         if (other.name == armature.name)
-            return reader.fail(context, "is listed twice");
+            return f.fault("is listed twice");
     }
     armature.frameRate = file.frameRate;
-    if (!reader.optionalNumber(value, "frameRate", armature.frameRate, context))
+    if (!f.readFloat("frameRate", armature.frameRate))
         return false;
     if (!(armature.frameRate > 0))
-        return reader.fail(context, "\"frameRate\" must be above 0");
-    const Value* bones = reader.optionalArray(value, "bones", context);
-    if (!bones)
+        return f.fault("\"frameRate\" must be above 0");
+    const Value* bones = nullptr;
+    if (!optionalArray(f, "bones", bones))
         return false;
     for (rapidjson::SizeType i = 0; i < bones->Size(); ++i) {
-        if (!readBone(reader, (*bones)[i], file, armature, context, i))
+        if (!readBone(reader, (*bones)[i], file, armature, f.where(), i))
             return false;
     }
-    const Value* movements = reader.optionalArray(value, "movements", context);
-    if (!movements)
+    const Value* movements = nullptr;
+    if (!optionalArray(f, "movements", movements))
         return false;
     for (rapidjson::SizeType i = 0; i < movements->Size(); ++i) {
-        if (!readMovement(reader, (*movements)[i], armature, context, i))
+        if (!readMovement(reader, (*movements)[i], armature, f.where(), i))
             return false;
     }
     if (!armature.link())
-        return reader.fail(context, "bone references do not resolve");
+        return f.fault("bone references do not resolve");
     file.armatures.push_back(std::move(armature));
     return true;
 }
 
 bool parseFile(const std::string& text, ArmatureFileData& out, std::string& error) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        error = std::string("not valid JSON at offset ") + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError());
+    if (!JsonFieldReader::parse(text, document, &error))
         return false;
-    }
-    Reader reader(error);
-    if (!document.IsObject())
-        return reader.fail("", "the file must hold a JSON object");
-    int version = ArmatureFileParser::kVersion;
-    if (!reader.optionalInt(document, "version", version, ArmatureFileParser::kVersion,
-                            ArmatureFileParser::kVersion, "") ||
-        !reader.optionalNumber(document, "frameRate", out.frameRate, ""))
-        return false;
-    if (!(out.frameRate > 0))
-        return reader.fail("", "\"frameRate\" must be above 0");
-    if (!readPictures(reader, document, out.pictures))
-        return false;
-    auto armatures = document.FindMember("armatures");
-    if (armatures == document.MemberEnd() || !armatures->value.IsArray() || armatures->value.Empty())
-        return reader.fail("", "\"armatures\" must be a non-empty array");
-    for (rapidjson::SizeType i = 0; i < armatures->value.Size(); ++i) {
-        if (!readArmature(reader, armatures->value[i], out, i))
+    JsonFieldReader reader(BadField::Reject);
+    JsonFields f(reader, document);
+    bool read = [&] {
+        if (!document.IsObject())
+            return f.fault("the file must hold a JSON object");
+        int version = ArmatureFileParser::kVersion;
+        if (!f.readInt("version", version, ArmatureFileParser::kVersion, ArmatureFileParser::kVersion) ||
+            !f.readFloat("frameRate", out.frameRate))
             return false;
-    }
-    return true;
+        if (!(out.frameRate > 0))
+            return f.fault("\"frameRate\" must be above 0");
+        if (!readPictures(reader, document, out.pictures))
+            return false;
+        const Value* armatures = f.member("armatures");
+        if (!armatures || !armatures->IsArray() || armatures->Empty())
+            return f.fault("\"armatures\" must be a non-empty array");
+        for (rapidjson::SizeType i = 0; i < armatures->Size(); ++i) {
+            if (!readArmature(reader, (*armatures)[i], out, i))
+                return false;
+        }
+        return true;
+    }();
+    error = reader.error();
+    return read;
 }
 
 }  // namespace

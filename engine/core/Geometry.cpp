@@ -17,4 +17,12 @@ Rect AffineTransform::applyToRect(const Rect& r) const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+Rect Rect::intersection(const Rect& r) const {
+    float minX = std::max(getMinX(), r.getMinX()), maxX = std::min(getMaxX(), r.getMaxX());
+    float minY = std::max(getMinY(), r.getMinY()), maxY = std::min(getMaxY(), r.getMaxY());
+    if (!(maxX > minX) || !(maxY > minY))
+        return {minX, minY, 0, 0};
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
 }  // namespace engine

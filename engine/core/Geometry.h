@@ -74,6 +74,9 @@ struct Rect {
                  r.getMaxY() < getMinY());
     }
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
+    constexpr bool isEmpty() const { return !(size.width > 0) || !(size.height > 0); }
+    // The overlap of two rectangles; a rectangle of no size where they do not overlap.
+    Rect intersection(const Rect& r) const;
 };
 
 // 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/input/TouchDelegate.h"
 
 namespace engine {
 
 void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
-    if (delegate && !hasDelegate(delegate))
-        delegates_.push_back(delegate);
+    if (!ENGINE_CHECK(delegate != nullptr, "KeypadDispatcher::addDelegate: null delegate") ||
+        !ENGINE_CHECK(!hasDelegate(delegate),
+                      "KeypadDispatcher::addDelegate: the delegate is already registered"))
+        return;
+    delegates_.push_back(delegate);
 }
 
 void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {

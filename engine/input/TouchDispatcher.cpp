@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Check.h"
 #include "engine/input/TouchDelegate.h"
 
 namespace engine {
@@ -19,7 +20,9 @@ TouchDispatcher::TouchDispatcher() = default;
 TouchDispatcher::~TouchDispatcher() = default;
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
-    if (!delegate || hasDelegate(delegate))
+    if (!ENGINE_CHECK(delegate != nullptr, "TouchDispatcher::addTargetedDelegate: null delegate") ||
+        !ENGINE_CHECK(!hasDelegate(delegate),
+                      "TouchDispatcher::addTargetedDelegate: the delegate is already registered"))
         return;
     insertHandler(std::make_unique<Handler>(Handler{delegate, priority, swallowsTouches, {}}));
 }
@@ -51,7 +54,8 @@ void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
     auto found = std::find_if(
         handlers_.begin(), handlers_.end(),
         [delegate](const std::unique_ptr<Handler>& h) { return h->delegate == delegate && !h->dead; });
-    if (found == handlers_.end())
+    if (!ENGINE_CHECK(found != handlers_.end(),
+                      "TouchDispatcher::setPriority: the delegate is not registered"))
         return;
     // Handlers are owned through unique_ptr, so a delivery's snapshot of raw pointers stays valid.
     std::unique_ptr<Handler> handler = std::move(*found);

@@ -12,6 +12,8 @@ namespace {
 // Larger windows than this are typing mistakes, and would ask the renderer for absurd textures.
 constexpr long kMaxWindowSide = 16384;
 constexpr long kMaxFrames = 100000000;
+// Far past either end of the longest list.
+constexpr long kMaxMapOffset = 1000000;
 
 // Whole decimal number in [min, max], nothing else.
 bool parseInteger(const std::string& text, long min, long max, long& out) {
@@ -38,12 +40,21 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+std::string& pathOption(DesktopOptions& options, const std::string& name) {
+    if (name == "--save-dir")
+        return options.saveDir;
+    if (name == "--export-save")
+        return options.exportSavePath;
+    return name == "--import-save" ? options.importSavePath : options.screenshotPath;
+}
+
 }  // namespace
 
 const char* DesktopOptions::usage() {
     return "usage: bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
-           "              [--demo | --demo-media] [--screen levelmap|gift]\n";
+           "              [--demo | --demo-media] [--screen levelmap|gift [--map-offset N]]\n"
+           "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n";
 }
 
 bool DesktopOptions::parse(int argc, char** argv, DesktopOptions& out, std::string& error) {
@@ -75,7 +86,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             continue;
         }
         if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
-            name != "--frames" && name != "--screenshot" && name != "--screen") {
+            name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
+            name != "--import-save" && name != "--map-offset") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -90,18 +102,25 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 error = "--size wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
                 return false;
             }
-        } else if (name == "--save-dir" || name == "--screenshot") {
+        } else if (name == "--save-dir" || name == "--screenshot" || name == "--export-save" ||
+                   name == "--import-save") {
             if (value.empty()) {
                 error = name + " needs a non-empty path";
                 return false;
             }
-            (name == "--save-dir" ? options.saveDir : options.screenshotPath) = value;
+            pathOption(options, name) = value;
         } else if (name == "--screen") {
             if (value != "levelmap" && value != "gift") {
                 error = "--screen wants levelmap or gift, not \"" + value + "\"";
                 return false;
             }
             options.screen = value;
+        } else if (name == "--map-offset") {
+            if (!parseInteger(value, -kMaxMapOffset, kMaxMapOffset, number)) {
+                error = "--map-offset wants a whole number of design units, not \"" + value + "\"";
+                return false;
+            }
+            options.mapOffset = static_cast<int>(number);
         } else if (name == "--level") {
             if (!parseInteger(value, 1, INT_MAX, number)) {
                 error = "--level wants a level number from 1, not \"" + value + "\"";
@@ -124,12 +143,20 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             framesGiven = true;
         }
     }
+    if (!options.exportSavePath.empty() && !options.importSavePath.empty()) {
+        error = "--export-save and --import-save cannot be used together";
+        return false;
+    }
     if (options.headless && !options.screenshotPath.empty()) {
         error = "--headless draws nothing, so it cannot take a --screenshot";
         return false;
     }
     if (options.headless && !framesGiven) {
         error = "--headless needs --frames N";
+        return false;
+    }
+    if (options.mapOffset != 0 && options.screen.empty()) {
+        error = "--map-offset moves the level map's list: it needs --screen levelmap or gift";
         return false;
     }
     if (!options.screenshotPath.empty() && options.frames == 0)

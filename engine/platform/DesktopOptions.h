@@ -7,7 +7,9 @@ namespace engine {
 
 // The desktop program's command line:
 //   bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N] [--headless --frames N]
-//          [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media] [--screen NAME] [--help]
+//          [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media]
+//          [--screen NAME [--map-offset N]] [--help]
+//   bubble [--save-dir DIR] --export-save FILE | --import-save FILE
 struct DesktopOptions {
     int width = 540;
     int height = 960;
@@ -23,6 +25,12 @@ struct DesktopOptions {
     bool mediaDemo = false;  // the engine's layouts and animations with the game's assets
     // A developer's shortcut past the main menu: "levelmap" or "gift" ("" starts as a player does).
     std::string screen;
+    // Copy the save to or from a JSON file, then exit without starting the game ("" when not asked).
+    std::string exportSavePath;
+    std::string importSavePath;
+    // With --screen: scrolls the level map's list this many design units up (negative: down)
+    // from where the map rests it, to look at rows at the list's edges.
+    int mapOffset = 0;
 
     // Reads the arguments after the program name. False with `error` set on any bad argument;
     // the options are then not to be used.

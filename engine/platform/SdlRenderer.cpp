@@ -61,11 +61,42 @@ void SdlRenderer::beginFrame() {
     clip.y = std::max(0, static_cast<int>(std::floor(viewport.origin.y)));
     clip.w = std::min(outputW, static_cast<int>(std::ceil(viewport.getMaxX()))) - clip.x;
     clip.h = std::min(outputH, static_cast<int>(std::ceil(viewport.getMaxY()))) - clip.y;
-    if (clip.w > 0 && clip.h > 0)
-        SDL_RenderSetClipRect(sdl_, &clip);
+    // SDL takes a clip of no size for "no clip": only ever hand it one that has pixels.
+    viewportClipped_ = clip.w > 0 && clip.h > 0;
+    drawablePixels_ = viewportClipped_ ? clip : SDL_Rect{0, 0, outputW, outputH};
+    if (viewportClipped_)
+        SDL_RenderSetClipRect(sdl_, &drawablePixels_);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     batchTexture_ = nullptr;
     batchHandle_ = nullptr;
+    clippedAway_ = false;
+}
+
+SDL_Rect SdlRenderer::pixelRect(const Rect& design) const {
+    SDL_FPoint a = toPixel(Vec2(design.getMinX(), design.getMinY()));
+    SDL_FPoint b = toPixel(Vec2(design.getMaxX(), design.getMaxY()));
+    SDL_Rect pixels;
+    pixels.x = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    pixels.y = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    pixels.w = static_cast<int>(std::lround(std::max(a.x, b.x))) - pixels.x;
+    pixels.h = static_cast<int>(std::lround(std::max(a.y, b.y))) - pixels.y;
+    SDL_Rect inside{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&pixels, &drawablePixels_, &inside))
+        return SDL_Rect{0, 0, 0, 0};
+    return inside;
+}
+
+void SdlRenderer::clipChanged() {
+    flush();  // what was collected was meant for the previous clip
+    if (!hasClip()) {
+        clippedAway_ = false;
+        SDL_RenderSetClipRect(sdl_, viewportClipped_ ? &drawablePixels_ : nullptr);
+        return;
+    }
+    SDL_Rect clip = pixelRect(currentClip());
+    clippedAway_ = SDL_RectEmpty(&clip);
+    if (!clippedAway_)
+        SDL_RenderSetClipRect(sdl_, &clip);
 }
 
 void SdlRenderer::endFrame() {
@@ -79,7 +110,7 @@ SDL_FPoint SdlRenderer::toPixel(const Vec2& design) const {
 
 void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
                                 const int* indices, int indexCount) {
-    if (!vertices || !indices || vertexCount <= 0 || indexCount <= 0)
+    if (!vertices || !indices || vertexCount <= 0 || indexCount <= 0 || clippedAway_)
         return;
     if (texture != batchTexture_ || vertices_.empty()) {
         flush();

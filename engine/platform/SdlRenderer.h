@@ -15,6 +15,10 @@ namespace engine {
 // viewport stays black. Consecutive triangles with the same texture go out as one
 // SDL_RenderGeometry call, so drawCalls() counts real submissions.
 //
+// A node's clip becomes SDL's clip rectangle: the clip in force is mapped to target pixels like
+// the vertices (its edges rounded to the nearest pixel edge, so a pixel is kept when its centre is
+// inside) and intersected with the viewport. A change of clip ends the batch being collected.
+//
 // Pictures are uploaded when first drawn and kept in the Texture2D's backend handle; the upload is
 // freed with the texture, or by releaseUploadedTextures() when the device loses its textures.
 class SdlRenderer : public Renderer {
@@ -39,12 +43,17 @@ public:
 
     SDL_Renderer* sdlRenderer() const { return sdl_; }
 
+protected:
+    void clipChanged() override;
+
 private:
     using UploadSet = std::unordered_set<Texture2D*>;
 
     SDL_Texture* upload(Texture2D* texture);
     void flush();
     SDL_FPoint toPixel(const Vec2& design) const;
+    // The target pixels of a design rectangle, inside the viewport; empty when none are.
+    SDL_Rect pixelRect(const Rect& design) const;
 
     SDL_Renderer* sdl_;
     std::shared_ptr<UploadSet> uploaded_;
@@ -61,6 +70,11 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     float originX_ = 0, originY_ = 0;
     float frameHeight_ = 0;
+    // Where drawing may land: the viewport's pixels, or the whole target when it shows none of
+    // the viewport (drawing is then not limited to it).
+    SDL_Rect drawablePixels_{0, 0, 0, 0};
+    bool viewportClipped_ = false;
+    bool clippedAway_ = false;  // the clip in force covers no pixel: draws are dropped
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Check.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Renderer.h"
@@ -22,6 +23,10 @@ Director*& instance() {
 Director* Director::getInstance() {
     if (!instance())
         instance() = new Director();
+    return instance();
+}
+
+Director* Director::getExistingInstance() {
     return instance();
 }
 
@@ -73,7 +78,9 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene || scene == nextScene_)
+    if (!ENGINE_CHECK(scene != nullptr, "Director::replaceScene: null scene"))
+        return;
+    if (scene == nextScene_)
         return;
     scene->retain();
     if (nextScene_)

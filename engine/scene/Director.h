@@ -30,6 +30,10 @@ enum class ResolutionPolicy {
 class Director {
 public:
     static Director* getInstance();
+    // The director if one is alive, never creating one: for code that may run during or after
+    // destroyInstance() (destructors of nodes that outlive the director), where a new director
+    // would be a leak and a stray second set of services.
+    static Director* getExistingInstance();
     // Ends the running scene and clears every service (used at exit and between tests).
     static void destroyInstance();
 

@@ -18,7 +18,10 @@ Layer::~Layer() {
 }
 
 void Layer::unregisterInput() {
-    Director* director = Director::getInstance();
+    // Also runs from the destructor, which may come after the director's teardown.
+    Director* director = Director::getExistingInstance();
+    if (!director)
+        return;
     director->getTouchDispatcher()->removeDelegate(this);
     director->getKeypadDispatcher()->removeDelegate(this);
 }

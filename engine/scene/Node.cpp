@@ -5,8 +5,10 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/core/Check.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
@@ -16,9 +18,12 @@ unsigned Node::globalArrival_ = 0;
 Node::Node() = default;
 
 Node::~Node() {
-    // Nothing may keep calling into a destroyed node.
-    scheduler()->unscheduleAllForTarget(this);
-    actionManager()->removeAllActionsFromTarget(this);
+    // Nothing may keep calling into a destroyed node. After the director's teardown nothing can:
+    // its services are gone with it, and asking for them would build a new director.
+    if (Scheduler* timers = existingScheduler())
+        timers->unscheduleAllForTarget(this);
+    if (ActionManager* actions = existingActionManager())
+        actions->removeAllActionsFromTarget(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -31,11 +36,34 @@ Scheduler* Node::scheduler() {
 ActionManager* Node::actionManager() {
     return Director::getInstance()->getActionManager();
 }
+Scheduler* Node::existingScheduler() {
+    Director* director = Director::getExistingInstance();
+    return director ? director->getScheduler() : nullptr;
+}
+ActionManager* Node::existingActionManager() {
+    Director* director = Director::getExistingInstance();
+    return director ? director->getActionManager() : nullptr;
+}
+
+bool Node::isAncestorOf(const Node* node) const {
+    for (const Node* n = node; n; n = n->parent_) {
+        if (n == this)
+            return true;
+    }
+    return false;
+}
+
+bool Node::isBeingDestroyed() const {
+    return getReferenceCount() == 0;
+}
 
 // --- tree ---
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-    if (!child || child == this || child->parent_)
+    if (!ENGINE_CHECK(child != nullptr, "Node::addChild: null child") ||
+        !ENGINE_CHECK(!child->isAncestorOf(this),
+                      "Node::addChild: the child is this node or one of its ancestors") ||
+        !ENGINE_CHECK(child->parent_ == nullptr, "Node::addChild: the child already has a parent"))
         return;
     child->retain();
     child->tag_ = tag;
@@ -93,7 +121,8 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     auto found = std::find(children_.begin(), children_.end(), child);
-    if (found == children_.end())
+    if (!ENGINE_CHECK(child != nullptr, "Node::removeChild: null child") ||
+        !ENGINE_CHECK(found != children_.end(), "Node::removeChild: not a child of this node"))
         return;
     detachChild(child, static_cast<size_t>(found - children_.begin()), cleanup);
 }
@@ -129,7 +158,8 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
-    if (!child || child->parent_ != this)
+    if (!ENGINE_CHECK(child != nullptr, "Node::reorderChild: null child") ||
+        !ENGINE_CHECK(child->parent_ == this, "Node::reorderChild: not a child of this node"))
         return;
     child->zOrder_ = zOrder;
     child->arrivalOrder_ = ++globalArrival_;
@@ -335,15 +365,20 @@ void Node::cleanup() {
 // --- scheduling ---
 
 void Node::scheduleUpdate(int priority) {
+    if (!ENGINE_CHECK(!isBeingDestroyed(), "Node::scheduleUpdate: the node is being destroyed"))
+        return;
     scheduler()->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
 void Node::unscheduleUpdate() {
-    scheduler()->unscheduleUpdate(this);
+    if (Scheduler* timers = existingScheduler())
+        timers->unscheduleUpdate(this);
 }
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval,
                     unsigned repeat, float delay) {
+    if (!ENGINE_CHECK(!isBeingDestroyed(), "Node::schedule: the node is being destroyed"))
+        return;
     scheduler()->schedule(std::move(callback), this, key, interval, repeat, delay, !running_);
 }
 
@@ -351,49 +386,65 @@ void Node::scheduleOnce(std::function<void(float)> callback, const std::string& 
     schedule(std::move(callback), key, 0, 0, delay);
 }
 
+// Stopping, pausing and asking never build a director: without one there is nothing to stop.
 void Node::unschedule(const std::string& key) {
-    scheduler()->unschedule(key, this);
+    if (Scheduler* timers = existingScheduler())
+        timers->unschedule(key, this);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return scheduler()->isScheduled(key, this);
+    Scheduler* timers = existingScheduler();
+    return timers && timers->isScheduled(key, this);
 }
 
 void Node::unscheduleAllCallbacks() {
-    scheduler()->unscheduleAllForTarget(this);
+    if (Scheduler* timers = existingScheduler())
+        timers->unscheduleAllForTarget(this);
 }
 
 void Node::pauseSchedulerAndActions() {
-    scheduler()->pauseTarget(this);
-    actionManager()->pauseTarget(this);
+    if (Scheduler* timers = existingScheduler())
+        timers->pauseTarget(this);
+    if (ActionManager* actions = existingActionManager())
+        actions->pauseTarget(this);
 }
 
 void Node::resumeSchedulerAndActions() {
-    scheduler()->resumeTarget(this);
-    actionManager()->resumeTarget(this);
+    if (Scheduler* timers = existingScheduler())
+        timers->resumeTarget(this);
+    if (ActionManager* actions = existingActionManager())
+        actions->resumeTarget(this);
 }
 
 // --- actions ---
 
 Action* Node::runAction(Action* action) {
+    if (!ENGINE_CHECK(action != nullptr, "Node::runAction: null action") ||
+        !ENGINE_CHECK(!isBeingDestroyed(), "Node::runAction: the node is being destroyed"))
+        return nullptr;
     actionManager()->addAction(action, this, !running_);
     return action;
 }
 
 void Node::stopAllActions() {
-    actionManager()->removeAllActionsFromTarget(this);
+    if (ActionManager* actions = existingActionManager())
+        actions->removeAllActionsFromTarget(this);
 }
 void Node::stopAction(Action* action) {
-    actionManager()->removeAction(action);
+    if (ActionManager* actions = existingActionManager())
+        actions->removeAction(action);
 }
 void Node::stopActionByTag(int tag) {
-    actionManager()->removeActionByTag(tag, this);
+    if (ActionManager* actions = existingActionManager())
+        actions->removeActionByTag(tag, this);
 }
 Action* Node::getActionByTag(int tag) const {
-    return actionManager()->getActionByTag(tag, this);
+    ActionManager* actions = existingActionManager();
+    return actions ? actions->getActionByTag(tag, this) : nullptr;
 }
 size_t Node::getNumberOfRunningActions() const {
-    return actionManager()->getNumberOfRunningActionsInTarget(this);
+    ActionManager* actions = existingActionManager();
+    return actions ? actions->getNumberOfRunningActionsInTarget(this) : 0;
 }
 
 // --- drawing ---
@@ -405,6 +456,17 @@ void Node::visit(Renderer& renderer, const DrawState& parentState) {
     state.transform = parentState.transform.concat(getNodeToParentTransform());
     state.opacity = static_cast<uint8_t>(unsigned(opacity_) * parentState.opacity / 255);
     state.color = multiply(color_, parentState.color);
+    if (!clipping_) {
+        visitSubtree(renderer, state);
+        return;
+    }
+    renderer.pushClip(state.transform.applyToRect(clipRect_));
+    if (!renderer.isClippedAway())
+        visitSubtree(renderer, state);
+    renderer.popClip();
+}
+
+void Node::visitSubtree(Renderer& renderer, const DrawState& state) {
     sortChildrenIfNeeded();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
@@ -412,6 +474,29 @@ void Node::visit(Renderer& renderer, const DrawState& parentState) {
     draw(renderer, state);
     for (; i < children_.size(); ++i)
         children_[i]->visit(renderer, state);
+}
+
+// --- clipping ---
+
+void Node::setClipRect(const Rect& rect) {
+    // NaN fails both comparisons.
+    if (!ENGINE_CHECK(rect.size.width >= 0 && rect.size.height >= 0,
+                      "Node::setClipRect: a clip needs a size of zero or more (and numbers)"))
+        return;
+    clipRect_ = rect;
+    clipping_ = true;
+}
+
+Rect Node::getClipRectInWorld() const {
+    return getNodeToWorldTransform().applyToRect(clipRect_);
+}
+
+bool Node::isPointInsideClips(const Vec2& worldPoint) const {
+    for (const Node* node = this; node; node = node->parent_) {
+        if (node->clipping_ && !node->getClipRectInWorld().containsPoint(worldPoint))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -173,6 +173,21 @@ public:
         (void)state;
     }
 
+    // --- clipping ---
+    // Draws this node and its subtree only inside `rect`, a rectangle of this node's own space
+    // (nested clips intersect). On screen a clip is axis-aligned: under rotation it is the
+    // bounding box of the turned rectangle, so a turned clip node shows a little more than its
+    // rectangle. A negative or undefined size is rejected (misuse) and leaves the clip as it was.
+    void setClipRect(const Rect& rect);
+    void removeClipRect() { clipping_ = false; }
+    bool hasClipRect() const { return clipping_; }
+    const Rect& getClipRect() const { return clipRect_; }
+    // The clip as drawn: the bounding box of the clip rectangle in world space.
+    Rect getClipRectInWorld() const;
+    // Whether a world point lies inside the clip of this node and of every ancestor that has one:
+    // what is clipped away is not shown, so it must not take touches either.
+    bool isPointInsideClips(const Vec2& worldPoint) const;
+
     // Number of this node's ancestors plus one for itself (for sorting touch targets).
     int depth() const;
 
@@ -181,11 +196,20 @@ protected:
     void sortChildrenIfNeeded() const;
     void markTransformDirty() { transformDirty_ = true; }
 
+    // The director's services, building the director when there is none (to schedule or run).
     static Scheduler* scheduler();
     static ActionManager* actionManager();
+    // The same, or null when there is no director (to stop, pause or ask, and while destroyed).
+    static Scheduler* existingScheduler();
+    static ActionManager* existingActionManager();
 
 private:
     void insertChild(Node* child, int zOrder);
+    void visitSubtree(Renderer& renderer, const DrawState& state);
+    // True for the node itself and for each of its ancestors.
+    bool isAncestorOf(const Node* node) const;
+    // The last reference is gone and the destructors are running.
+    bool isBeingDestroyed() const;
     void detachChild(Node* child, size_t index, bool cleanup);
 
     Node* parent_ = nullptr;
@@ -211,6 +235,8 @@ private:
     bool updateScheduled_ = false;
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
+    bool clipping_ = false;
+    Rect clipRect_;
 };
 
 }  // namespace engine

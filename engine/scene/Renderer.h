@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
@@ -30,7 +31,20 @@ public:
 
     unsigned drawCalls() const { return drawCalls_; }
     unsigned triangles() const { return triangles_; }
-    void resetCounters() { drawCalls_ = triangles_ = 0; }
+    // Clips pushed since the counters were last reset (once per frame by the director).
+    unsigned clipsPushed() const { return clipsPushed_; }
+    void resetCounters() { drawCalls_ = triangles_ = clipsPushed_ = 0; }
+
+    // Clipping. Between pushClip and the matching popClip, drawing lands only inside `worldRect`
+    // (world space, design units, axis-aligned) and inside every clip pushed before it: the clip
+    // in force is the intersection of the stack. Nodes push their clip while they are visited.
+    void pushClip(const Rect& worldRect);
+    void popClip();
+    bool hasClip() const { return !clips_.empty(); }
+    // The clip in force; meaningful only when hasClip().
+    const Rect& currentClip() const { return clips_.back(); }
+    // True when the clip in force leaves nothing to draw (nodes then skip their subtree).
+    bool isClippedAway() const { return hasClip() && clips_.back().isEmpty(); }
 
     // Draws a quad whose corners are the local rectangle `rect` under `transform`, with texture
     // coordinates `uv` (left, bottom, right, top).
@@ -42,18 +56,39 @@ protected:
         ++drawCalls_;
         triangles_ += static_cast<unsigned>(indexCount / 3);
     }
+    // After every push and pop: a backend applies currentClip(), or no clip when !hasClip().
+    virtual void clipChanged() {}
 
 private:
     unsigned drawCalls_ = 0;
     unsigned triangles_ = 0;
+    unsigned clipsPushed_ = 0;
+    std::vector<Rect> clips_;  // each entry already intersected with the one below
 };
 
-// Draws nothing; counts calls (headless runs, transform benchmarks).
+// Draws nothing; counts calls (headless runs, transform benchmarks). Asked to, it also keeps,
+// for the frame being drawn, where each draw call landed and the clip in force for it, so tests
+// can see what a screen clips.
 class NullRenderer : public Renderer {
 public:
-    void drawTriangles(Texture2D*, const Vertex*, int, const int*, int indexCount) override {
-        count(indexCount);
-    }
+    struct DrawRecord {
+        Rect bounds;  // of the vertices, world space
+        bool clipped = false;
+        Rect clip;  // the clip in force when `clipped`
+    };
+
+    void beginFrame() override { draws_.clear(); }
+    void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
+
+    // Off by default: headless runs and benchmarks only count.
+    void setRecording(bool recording) { recording_ = recording; }
+    // The draw calls of the last frame (since beginFrame), in drawing order.
+    const std::vector<DrawRecord>& recordedDraws() const { return draws_; }
+
+private:
+    bool recording_ = false;
+    std::vector<DrawRecord> draws_;
 };
 
 }  // namespace engine

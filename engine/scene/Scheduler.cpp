@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
+
 namespace engine {
 
 struct Scheduler::UpdateEntry {
@@ -45,6 +47,9 @@ Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback callback) {
+    if (!ENGINE_CHECK(target != nullptr, "Scheduler::scheduleUpdate: null target") ||
+        !ENGINE_CHECK(static_cast<bool>(callback), "Scheduler::scheduleUpdate: empty callback"))
+        return;
     for (auto* list : {&updates_, &pendingUpdates_}) {
         for (auto& entry : *list) {
             if (entry->target == target && !entry->dead) {
@@ -77,6 +82,11 @@ void Scheduler::unscheduleUpdate(void* target) {
 
 void Scheduler::schedule(Callback callback, void* target, const std::string& key, float interval,
                          unsigned repeat, float delay, bool paused) {
+    // An empty callback would throw when the timer fires, a null target could never be unscheduled
+    // with its owner.
+    if (!ENGINE_CHECK(target != nullptr, "Scheduler::schedule: null target") ||
+        !ENGINE_CHECK(static_cast<bool>(callback), "Scheduler::schedule: empty callback"))
+        return;
     for (auto* list : {&timers_, &pendingTimers_}) {
         for (auto& timer : *list) {
             if (timer->target == target && timer->key == key && !timer->dead) {

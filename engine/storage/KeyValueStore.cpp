@@ -90,16 +90,36 @@ int execute(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-// Errors that mean "this file is not a store we can read", as opposed to a busy or full disk.
+// SQLite's verdicts on the file itself: it is not a database, or its pages are malformed. Only
+// these (and a table that is not ours) mean damage; permissions, I/O errors and locks do not.
 bool isDamage(int code) {
     int primary = code & 0xFF;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_CANTOPEN ||
-           primary == SQLITE_PERM || primary == SQLITE_AUTH || primary == SQLITE_FORMAT ||
-           primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH || primary == SQLITE_IOERR;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Outcome of opening the file: fine, damaged (move aside), or unusable for now (keep in memory).
-enum class OpenResult { Ok, Damaged, Unavailable };
+// The file is readable but SQLite cannot set up what a write (or a WAL read) needs beside it.
+bool isReadOnly(int code) {
+    return (code & 0xFF) == SQLITE_READONLY;
+}
+
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
+}
+
+bool hasContent(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && info.st_size > 0;
+}
 
 }  // namespace
 
@@ -124,19 +144,26 @@ void KeyValueStore::setDefaultPath(const std::string& path) {
 }
 
 KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
-    if (!open() || load()) {
-        return;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Outcome outcome = openStore();
+        if (outcome == Outcome::Ready) {
+            outcome = load();
+        }
+        if (outcome == Outcome::Ready) {
+            if (mode_ == Mode::ReadOnly) {
+                close();  // everything is in memory; nothing may write the file
+                log("KeyValueStore: %s cannot be written (%s, SQLite code %d); showing the saved values, "
+                    "changes will not be saved",
+                    path_.c_str(), problem_.c_str(), problemCode_);
+            }
+            return;
+        }
+        // A file damaged again right after it was moved aside: stay in memory rather than loop.
+        if (outcome != Outcome::Damaged || movedAside_ || !moveAside()) {
+            break;
+        }
     }
-    values_.clear();
-    std::string reason = damage_;
-    if (movedAside_) {  // even the fresh file fails: stay in memory rather than loop
-        log("KeyValueStore: cannot read %s (%s); keeping values in memory only", path_.c_str(),
-            reason.c_str());
-        close();
-        return;
-    }
-    moveAside(reason.c_str());
-    open();
+    runInMemory();
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -151,46 +178,92 @@ void KeyValueStore::close() {
     }
 }
 
-// Opens the file and checks that it is a healthy store; a damaged file is moved aside and a
-// fresh one created in its place. Returns false when no database is available at all.
-bool KeyValueStore::open() {
-    damage_.clear();
-    int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code == SQLITE_OK) {
-        sqlite3_busy_timeout(db_, 2000);
-        // Checks first, before anything writes: a damaged file is moved aside byte for byte.
-        code = checkIntegrity();
+// The file opened for reading and writing where it can be; read-only (and immutable, which
+// needs no write-ahead index beside the file) where its folder allows no more.
+KeyValueStore::Outcome KeyValueStore::openStore() {
+    mode_ = Mode::ReadWrite;
+    Outcome outcome = connect(false);
+    if (outcome == Outcome::FolderReadOnly) {
+        const std::string why = problem_;
+        const int code = problemCode_;
+        const bool unreadLog = hasContent(path_ + "-wal");
+        outcome = connect(true);
+        if (outcome == Outcome::Ready) {
+            mode_ = Mode::ReadOnly;
+            problem_ = why;
+            problemCode_ = code;
+            if (unreadLog) {
+                problem_ += "; its write-ahead log cannot be read, so the latest changes may be missing";
+            }
+        }
     }
+    if (outcome == Outcome::Ready && mode_ == Mode::ReadWrite) {
+        outcome = prepareForWriting();
+    }
+    return outcome;
+}
+
+// Opens the file and checks, before anything writes, that it is a healthy store of ours.
+KeyValueStore::Outcome KeyValueStore::connect(bool immutable) {
+    close();
+    hasTable_ = false;
+    const std::string name = immutable ? immutableUri(path_) : path_;
+    const int flags =
+        immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    if (code != SQLITE_OK) {
+        return classify(db_ ? sqlite3_extended_errcode(db_) : code, db_ ? sqlite3_errmsg(db_) : "");
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    problem_.clear();
+    code = checkIntegrity();
     if (code == SQLITE_OK) {
         code = checkShape();
     }
-    if (code == SQLITE_OK) {
-        // Write-ahead log with full syncs: a commit is on disk when flush() returns, and a
-        // process killed at any point leaves either the old or the new state.
-        code = execute(db_, "PRAGMA journal_mode=WAL");
+    if (code != SQLITE_OK) {
+        return classify(code, problem_.empty() ? sqlite3_errmsg(db_) : problem_);
     }
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        mode_ = Mode::ReadOnly;
+        problem_ = "the file is read-only";
+        problemCode_ = SQLITE_READONLY;
+    }
+    return Outcome::Ready;
+}
+
+KeyValueStore::Outcome KeyValueStore::classify(int code, const std::string& reason) {
+    problem_ = reason.empty() ? sqlite3_errstr(code) : reason;
+    problemCode_ = code;
+    close();
+    if (isDamage(code)) {
+        return isRegularFile(path_) ? Outcome::Damaged : Outcome::Unavailable;
+    }
+    return isReadOnly(code) ? Outcome::FolderReadOnly : Outcome::Unavailable;
+}
+
+// Write-ahead log with full syncs: a commit is on disk when flush() returns, and a process killed
+// at any point leaves either the old or the new state.
+KeyValueStore::Outcome KeyValueStore::prepareForWriting() {
+    int code = execute(db_, "PRAGMA journal_mode=WAL");
     if (code == SQLITE_OK) {
         code = execute(db_, "PRAGMA synchronous=FULL");
     }
-    if (code == SQLITE_OK) {
-        code = execute(
-            db_,
-            "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT)");
+    if (code == SQLITE_OK && !hasTable_) {
+        code =
+            execute(db_, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT)");
     }
     if (code == SQLITE_OK) {
-        if (sqlite3_db_readonly(db_, "main") == 1) {
-            log("KeyValueStore: %s is read-only; changes will not be saved", path_.c_str());
-        }
-        return true;
+        hasTable_ = true;
+        return Outcome::Ready;
     }
-    std::string reason = damage_.empty() ? (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)) : damage_;
-    close();
-    if (isDamage(code) && isRegularFile(path_) && !movedAside_) {
-        moveAside(reason.c_str());
-        return open();
+    if (isReadOnly(code)) {  // e.g. a rollback-journal file in a read-only folder: still readable
+        mode_ = Mode::ReadOnly;
+        problem_ = sqlite3_errmsg(db_);
+        problemCode_ = code;
+        return Outcome::Ready;
     }
-    log("KeyValueStore: cannot open %s (%s); keeping values in memory only", path_.c_str(), reason.c_str());
-    return false;
+    return classify(code, sqlite3_errmsg(db_));
 }
 
 // quick_check walks every page: catches truncation and garbage that a plain open would miss.
@@ -204,8 +277,8 @@ int KeyValueStore::checkIntegrity() {
     if (code == SQLITE_ROW) {
         const unsigned char* verdict = sqlite3_column_text(statement, 0);
         if (!verdict || std::strcmp(reinterpret_cast<const char*>(verdict), "ok") != 0) {
-            damage_ = std::string("integrity check failed: ") +
-                      (verdict ? reinterpret_cast<const char*>(verdict) : "no verdict");
+            problem_ = std::string("integrity check failed: ") +
+                       (verdict ? reinterpret_cast<const char*>(verdict) : "no verdict");
             code = SQLITE_CORRUPT;
         } else {
             code = SQLITE_OK;
@@ -216,7 +289,7 @@ int KeyValueStore::checkIntegrity() {
 }
 
 // The table, when present, must hold exactly the columns key, type, value; anything else is
-// not our file.
+// not our file, as good as not a database.
 int KeyValueStore::checkShape() {
     sqlite3_stmt* statement = nullptr;
     int code = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", -1,
@@ -234,13 +307,18 @@ int KeyValueStore::checkShape() {
         return code;
     }
     if (!columns.empty() && columns != "key,type,value,") {
-        damage_ = "table kv has columns " + columns;
-        return SQLITE_SCHEMA;
+        problem_ = "table kv has columns " + columns;
+        return SQLITE_NOTADB;
     }
+    hasTable_ = !columns.empty();
     return SQLITE_OK;
 }
 
-bool KeyValueStore::load() {
+KeyValueStore::Outcome KeyValueStore::load() {
+    values_.clear();
+    if (!hasTable_) {  // a new file, or an empty one that could not be written
+        return Outcome::Ready;
+    }
     sqlite3_stmt* statement = nullptr;
     int code = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &statement, nullptr);
     while (code == SQLITE_OK && (code = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -257,27 +335,26 @@ bool KeyValueStore::load() {
             if (value) {
                 valueText.assign(reinterpret_cast<const char*>(value), sqlite3_column_bytes(statement, 2));
             }
-            values_[keyText] = Entry{static_cast<Kind>(kind), std::move(valueText)};
+            values_[keyText] = Entry{static_cast<ValueType>(kind), std::move(valueText)};
         }
         code = SQLITE_OK;
     }
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE) {
-        damage_ = sqlite3_errmsg(db_);
-        return false;
+        values_.clear();
+        return classify(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
     }
-    return true;
+    return Outcome::Ready;
 }
 
 // Keeps the user's file (and its journal) under a new name: nothing is ever deleted.
-void KeyValueStore::moveAside(const char* reason) {
+bool KeyValueStore::moveAside() {
     close();
     movedAside_ = true;
     std::string aside = path_ + ".corrupt-" + std::to_string(Clock::nowMillis());
     if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-        log("KeyValueStore: %s is unreadable (%s) and cannot be moved aside: %s", path_.c_str(), reason,
-            std::strerror(errno));
-        return;
+        problem_ += std::string("; it cannot be moved aside: ") + std::strerror(errno);
+        return false;
     }
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         std::string companion = path_ + suffix;
@@ -285,8 +362,19 @@ void KeyValueStore::moveAside(const char* reason) {
             std::rename(companion.c_str(), (aside + suffix).c_str());
         }
     }
-    log("KeyValueStore: %s is unreadable (%s); moved it to %s and starting empty", path_.c_str(), reason,
-        aside.c_str());
+    log("KeyValueStore: %s is damaged (%s, SQLite code %d); moved it to %s and starting empty", path_.c_str(),
+        problem_.c_str(), problemCode_, aside.c_str());
+    return true;
+}
+
+// The file stays exactly as it is; the game goes on with defaults and its changes in memory.
+void KeyValueStore::runInMemory() {
+    close();
+    values_.clear();
+    mode_ = Mode::MemoryOnly;
+    log("KeyValueStore: cannot use %s (%s, SQLite code %d); leaving it untouched and keeping values in "
+        "memory only",
+        path_.c_str(), problem_.c_str(), problemCode_);
 }
 
 const KeyValueStore::Entry* KeyValueStore::find(const std::string& key) const {
@@ -340,31 +428,31 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
 }
 
 void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
-    set(key, Kind::Bool, value ? "true" : "false");
+    set(key, ValueType::Bool, value ? "true" : "false");
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
-    set(key, Kind::Integer, std::to_string(value));
+    set(key, ValueType::Integer, std::to_string(value));
 }
 
 void KeyValueStore::setFloatForKey(const std::string& key, float value) {
-    set(key, Kind::Float, formatted("%.9g", value));  // 9 digits round-trip any float
+    set(key, ValueType::Float, formatted("%.9g", value));  // 9 digits round-trip any float
 }
 
 void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
-    set(key, Kind::Double, formatted("%.17g", value));  // 17 digits round-trip any double
+    set(key, ValueType::Double, formatted("%.17g", value));  // 17 digits round-trip any double
 }
 
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
-    set(key, Kind::String, value);
+    set(key, ValueType::String, value);
 }
 
-void KeyValueStore::set(const std::string& key, Kind kind, std::string value) {
+void KeyValueStore::set(const std::string& key, ValueType type, std::string value) {
     auto found = values_.find(key);
-    if (found != values_.end() && found->second.kind == kind && found->second.value == value) {
+    if (found != values_.end() && found->second.type == type && found->second.value == value) {
         return;
     }
-    values_[key] = Entry{kind, std::move(value)};
+    values_[key] = Entry{type, std::move(value)};
     dirty_[key] = true;
 }
 
@@ -374,13 +462,40 @@ void KeyValueStore::removeKey(const std::string& key) {
     }
 }
 
+std::vector<std::pair<std::string, KeyValueStore::ValueType>> KeyValueStore::keysWithTypes() const {
+    std::vector<std::pair<std::string, ValueType>> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, entry] : values_) {  // a std::map: already in byte order
+        keys.emplace_back(key, entry.type);
+    }
+    return keys;
+}
+
+bool KeyValueStore::replaceAll(const std::function<void()>& fill) {
+    if (mode_ != Mode::ReadWrite) {
+        return false;
+    }
+    auto formerValues = values_;
+    auto formerDirty = dirty_;
+    for (const auto& [key, entry] : formerValues) {
+        dirty_[key] = false;
+    }
+    values_.clear();
+    fill();
+    if (flush()) {
+        return true;
+    }
+    values_ = std::move(formerValues);
+    dirty_ = std::move(formerDirty);
+    return false;
+}
+
 bool KeyValueStore::flush() {
     if (dirty_.empty()) {
         return true;
     }
-    if (!db_) {
-        log("KeyValueStore: %s is not open; %zu changes not saved", path_.c_str(), dirty_.size());
-        return false;
+    if (mode_ != Mode::ReadWrite || !db_) {
+        return false;  // said once when the store opened
     }
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
@@ -400,7 +515,7 @@ bool KeyValueStore::flush() {
         if (it->second) {
             const Entry& entry = values_.at(key);
             const std::string& value = entry.value;
-            sqlite3_bind_text(statement, 2, kindName(static_cast<int>(entry.kind)), -1, SQLITE_STATIC);
+            sqlite3_bind_text(statement, 2, kindName(static_cast<int>(entry.type)), -1, SQLITE_STATIC);
             sqlite3_bind_text(statement, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         }
         code = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);

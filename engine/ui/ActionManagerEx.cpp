@@ -159,7 +159,11 @@ void ActionManagerEx::completeLater(std::function<void()> onComplete) {
 }
 
 void ActionManagerEx::stopPlaying(Playing& playing) {
-    ActionManager* actions = Director::getInstance()->getActionManager();
+    // Runs when a layout's root is destroyed, which may come after the director's teardown.
+    Director* director = Director::getExistingInstance();
+    if (!director)
+        return;
+    ActionManager* actions = director->getActionManager();
     for (RefPtr<Action>& part : playing.parts)
         actions->removeAction(part.get());
     if (playing.completion)

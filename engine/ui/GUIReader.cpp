@@ -1,12 +1,16 @@
 #include "engine/ui/GUIReader.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/JsonFieldReader.h"
+#include "engine/storage/JsonFields.h"
 #include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
@@ -32,102 +36,47 @@ using Json = rapidjson::Value;
 // Deeper trees are cut off: no real screen nests this far, and it bounds the recursion.
 constexpr int kMaxDepth = 64;
 
-// Reads fields of one JSON object and logs, once per field, those of the wrong type.
-class Fields {
-public:
-    Fields(const Json& object, const std::string& file, const std::string& where)
-        : object_(object), file_(file), where_(where) {}
+// The layout's name in every log line about it.
+std::string layoutLabel(const std::string& file) {
+    return "layout \"" + file + "\"";
+}
 
-    bool has(const char* key) const { return object_.HasMember(key); }
-
-    const Json* member(const char* key) const {
-        auto found = object_.FindMember(key);
-        return found == object_.MemberEnd() ? nullptr : &found->value;
-    }
-
-    std::string string(const char* key, const std::string& fallback = "") const {
-        const Json* value = member(key);
-        if (!value)
-            return fallback;
-        if (!value->IsString())
-            return wrong(key, "a string"), fallback;
-        return std::string(value->GetString(), value->GetStringLength());
-    }
-
-    float number(const char* key, float fallback) const {
-        const Json* value = member(key);
-        if (!value)
-            return fallback;
-        if (!value->IsNumber())
-            return wrong(key, "a number"), fallback;
-        return static_cast<float>(value->GetDouble());
-    }
-
-    int integer(const char* key, int fallback) const {
-        const Json* value = member(key);
-        if (!value)
-            return fallback;
-        if (!value->IsInt())
-            return wrong(key, "an integer"), fallback;
-        return value->GetInt();
-    }
-
-    bool boolean(const char* key, bool fallback) const {
-        const Json* value = member(key);
-        if (!value)
-            return fallback;
-        if (!value->IsBool())
-            return wrong(key, "true or false"), fallback;
-        return value->GetBool();
-    }
-
-    // [x, y]; a single number stands for both (scales).
-    bool pair(const char* key, Vec2& out, bool numberForBoth = false) const {
-        const Json* value = member(key);
-        if (!value)
-            return false;
-        if (numberForBoth && value->IsNumber()) {
-            float v = static_cast<float>(value->GetDouble());
-            out = Vec2(v, v);
-            return true;
-        }
-        if (!value->IsArray() || value->Size() != 2 || !(*value)[0].IsNumber() || !(*value)[1].IsNumber()) {
-            wrong(key, numberForBoth ? "a number or [x, y]" : "[x, y]");
-            return false;
-        }
-        out = Vec2(static_cast<float>((*value)[0].GetDouble()), static_cast<float>((*value)[1].GetDouble()));
+// [x, y]; with numberForBoth a single number stands for both (scales). True when the field is
+// there and usable; a bad one is logged.
+bool pairField(const JsonFields& f, const char* key, Vec2& out, bool numberForBoth = false) {
+    const Json* value = f.member(key);
+    if (!value)
+        return false;
+    auto fits = [](const Json& number) {
+        return number.IsNumber() && std::fabs(number.GetDouble()) <= FLT_MAX;
+    };
+    if (numberForBoth && fits(*value)) {
+        float v = static_cast<float>(value->GetDouble());
+        out = Vec2(v, v);
         return true;
     }
+    if (!value->IsArray() || value->Size() != 2 || !fits((*value)[0]) || !fits((*value)[1]))
+        return f.badField(key, numberForBoth ? "a number or [x, y]" : "[x, y]");
+    out = Vec2(static_cast<float>((*value)[0].GetDouble()), static_cast<float>((*value)[1].GetDouble()));
+    return true;
+}
 
-    bool color(const char* key, Color3B& out) const {
-        const Json* value = member(key);
-        if (!value)
-            return false;
-        if (!value->IsArray() || value->Size() != 3) {
-            wrong(key, "[r, g, b]");
-            return false;
-        }
-        uint8_t rgb[3];
-        for (rapidjson::SizeType i = 0; i < 3; ++i) {
-            if (!(*value)[i].IsInt()) {
-                wrong(key, "[r, g, b]");
-                return false;
-            }
-            rgb[i] = static_cast<uint8_t>(std::clamp((*value)[i].GetInt(), 0, 255));
-        }
-        out = Color3B(rgb[0], rgb[1], rgb[2]);
-        return true;
+// [r, g, b] of whole numbers, each clamped to 0..255. True when the field is there and usable.
+bool colorField(const JsonFields& f, const char* key, Color3B& out) {
+    const Json* value = f.member(key);
+    if (!value)
+        return false;
+    if (!value->IsArray() || value->Size() != 3)
+        return f.badField(key, "[r, g, b]");
+    uint8_t rgb[3];
+    for (rapidjson::SizeType i = 0; i < 3; ++i) {
+        if (!(*value)[i].IsInt())
+            return f.badField(key, "[r, g, b]");
+        rgb[i] = static_cast<uint8_t>(std::clamp((*value)[i].GetInt(), 0, 255));
     }
-
-    void wrong(const char* key, const char* expected) const {
-        log("layout \"%s\": %s: \"%s\" should be %s; ignored", file_.c_str(), where_.c_str(), key, expected);
-    }
-
-private:
-    const Json& object_;
-    const std::string& file_;
-    std::string where_;
-};
+    out = Color3B(rgb[0], rgb[1], rgb[2]);
+    return true;
+}
 
 Widget* createOfType(const std::string& type) {
     if (type == "Panel")
@@ -151,123 +100,117 @@ Widget* createOfType(const std::string& type) {
     return nullptr;
 }
 
-void readPictures(Widget* widget, const Fields& f) {
+void readPictures(Widget* widget, const JsonFields& f) {
     if (auto* panel = dynamic_cast<Panel*>(widget)) {
         Color3B color;
-        if (f.color("backgroundColor", color)) {
+        if (colorField(f, "backgroundColor", color)) {
             panel->setBackGroundColorOpacity(
-                static_cast<uint8_t>(std::clamp(f.integer("backgroundOpacity", 255), 0, 255)));
+                static_cast<uint8_t>(std::clamp(f.getInt("backgroundOpacity", 255), 0, 255)));
             panel->setBackGroundColor(color);
         }
         if (f.has("backgroundImage"))
-            panel->setBackGroundImage(f.string("backgroundImage"));
+            panel->setBackGroundImage(f.getString("backgroundImage"));
     } else if (auto* image = dynamic_cast<ImageView*>(widget)) {
-        image->loadTexture(f.string("image"));
+        image->loadTexture(f.getString("image"));
     } else if (auto* button = dynamic_cast<Button*>(widget)) {
-        button->loadTextures(f.string("normal"), f.string("pressed"), f.string("disabled"));
+        button->loadTextures(f.getString("normal"), f.getString("pressed"), f.getString("disabled"));
         if (f.has("text")) {
-            button->setTitleFontName(f.string("font"));
-            button->setTitleFontSize(f.number("fontSize", 20));
+            button->setTitleFontName(f.getString("font"));
+            button->setTitleFontSize(f.getFloat("fontSize", 20));
             Color3B color;
-            if (f.color("textColor", color))
+            if (colorField(f, "textColor", color))
                 button->setTitleColor(color);
-            button->setTitleText(f.string("text"));
+            button->setTitleText(f.getString("text"));
         }
     } else if (auto* box = dynamic_cast<CheckBox*>(widget)) {
-        box->loadTextures(f.string("background"), f.string("backgroundSelected"), f.string("cross"),
-                          f.string("backgroundDisabled"), f.string("crossDisabled"));
-        box->setSelectedState(f.boolean("selected", false));
+        box->loadTextures(f.getString("background"), f.getString("backgroundSelected"), f.getString("cross"),
+                          f.getString("backgroundDisabled"), f.getString("crossDisabled"));
+        box->setSelectedState(f.getBool("selected", false));
     } else if (auto* slider = dynamic_cast<Slider*>(widget)) {
-        slider->loadBarTexture(f.string("bar"));
-        slider->loadProgressBarTexture(f.string("progressBar"));
-        slider->loadSlidBallTextures(f.string("ball"), f.string("ballPressed"), f.string("ballDisabled"));
-        slider->setPercent(f.integer("percent", 0));
+        slider->loadBarTexture(f.getString("bar"));
+        slider->loadProgressBarTexture(f.getString("progressBar"));
+        slider->loadSlidBallTextures(f.getString("ball"), f.getString("ballPressed"),
+                                     f.getString("ballDisabled"));
+        slider->setPercent(f.getInt("percent", 0));
     } else if (auto* bar = dynamic_cast<LoadingBar*>(widget)) {
-        bar->loadTexture(f.string("image"));
-        std::string direction = f.string("direction", "left");
+        bar->loadTexture(f.getString("image"));
+        std::string direction = f.getString("direction", "left");
         if (direction != "left" && direction != "right")
-            f.wrong("direction", "\"left\" or \"right\"");
+            f.badField("direction", "\"left\" or \"right\"");
         bar->setDirection(direction == "right" ? LoadingBarDirection::Right : LoadingBarDirection::Left);
-        bar->setPercent(f.integer("percent", 100));
+        bar->setPercent(f.getInt("percent", 100));
     } else if (auto* label = dynamic_cast<Label*>(widget)) {
-        label->setFontName(f.string("font"));
-        label->setFontSize(f.number("fontSize", 20));
+        label->setFontName(f.getString("font"));
+        label->setFontSize(f.getFloat("fontSize", 20));
         Vec2 area;
-        if (f.pair("areaSize", area))
+        if (pairField(f, "areaSize", area))
             label->setTextAreaSize(Size(area.x, area.y));
-        label->setText(f.string("text"));
+        label->setText(f.getString("text"));
     } else if (auto* atlas = dynamic_cast<AtlasLabel*>(widget)) {
-        atlas->setProperty(f.string("text"), f.string("charMap"), f.integer("itemWidth", 0),
-                           f.integer("itemHeight", 0), f.string("startChar", "0"));
+        atlas->setProperty(f.getString("text"), f.getString("charMap"), f.getInt("itemWidth", 0),
+                           f.getInt("itemHeight", 0), f.getString("startChar", "0"));
     }
 }
 
-void readCommon(Widget* widget, const Fields& f) {
-    widget->setName(f.string("name"));
-    widget->setTag(f.integer("tag", Node::kInvalidTag));
+void readCommon(Widget* widget, const JsonFields& f) {
+    widget->setTag(f.getInt("tag", Node::kInvalidTag));
     Vec2 v;
-    if (f.pair("anchor", v))
+    if (pairField(f, "anchor", v))
         widget->setAnchorPoint(v);
-    if (f.pair("position", v))
+    if (pairField(f, "position", v))
         widget->setPosition(v);
-    if (f.pair("scale", v, true)) {
+    if (pairField(f, "scale", v, true)) {
         widget->setScaleX(v.x);
         widget->setScaleY(v.y);
     }
-    widget->setRotation(f.number("rotation", 0));
-    widget->setVisible(f.boolean("visible", true));
-    widget->setTouchEnabled(f.boolean("touchEnabled", widget->isTouchEnabled()));
-    widget->setEnabled(f.boolean("enabled", true));
-    widget->setBright(f.boolean("bright", true));
-    widget->setOpacity(static_cast<uint8_t>(std::clamp(f.integer("opacity", 255), 0, 255)));
+    widget->setRotation(f.getFloat("rotation", 0));
+    widget->setVisible(f.getBool("visible", true));
+    widget->setTouchEnabled(f.getBool("touchEnabled", widget->isTouchEnabled()));
+    widget->setEnabled(f.getBool("enabled", true));
+    widget->setBright(f.getBool("bright", true));
+    widget->setOpacity(static_cast<uint8_t>(std::clamp(f.getInt("opacity", 255), 0, 255)));
     Color3B color;
-    if (f.color("color", color))
+    if (colorField(f, "color", color))
         widget->setColor(color);
 }
 
-Widget* buildWidget(const Json& json, const std::string& file, const std::string& path, int depth) {
+Widget* buildWidget(const Json& json, JsonFieldReader& reader, const std::string& path, int depth) {
     if (!json.IsObject()) {
-        log("layout \"%s\": %s is not an object; skipped", file.c_str(), path.c_str());
+        reader.fault(path, "is not an object; skipped");
         return nullptr;
     }
     if (depth > kMaxDepth) {
-        log("layout \"%s\": %s nests deeper than %d; cut off", file.c_str(), path.c_str(), kMaxDepth);
+        reader.fault(path, "nests deeper than " + std::to_string(kMaxDepth) + "; cut off");
         return nullptr;
     }
-    Fields f(json, file, path);
-    std::string name = f.string("name");
-    Fields named(json, file, name.empty() ? path : "\"" + name + "\"");
-    std::string type = named.string("type", "Widget");
+    // Lines about a named widget name it rather than its place in the tree.
+    std::string name = JsonFields(reader, json, path).getString("name");
+    JsonFields f(reader, json, name.empty() ? path : "\"" + name + "\"");
+    std::string type = f.getString("type", "Widget");
     Widget* widget = createOfType(type);
     if (!widget) {
-        log("layout \"%s\": %s has unknown type \"%s\"; built as a plain widget", file.c_str(),
-            name.empty() ? path.c_str() : name.c_str(), type.c_str());
+        f.fault("has unknown type \"" + type + "\"; built as a plain widget");
         widget = Widget::create();
     }
+    widget->setName(name);
     Vec2 size;
-    if (named.pair("size", size))
+    if (pairField(f, "size", size))
         widget->setContentSize(Size(std::max(0.0f, size.x), std::max(0.0f, size.y)));
-    readPictures(widget, named);
-    readCommon(widget, named);
-    if (const Json* children = named.member("children")) {
-        if (!children->IsArray()) {
-            named.wrong("children", "an array");
-        } else {
-            for (rapidjson::SizeType i = 0; i < children->Size(); ++i) {
-                std::string childPath = path + ".children[" + std::to_string(i) + "]";
-                Widget* child = buildWidget((*children)[i], file, childPath, depth + 1);
-                if (!child)
-                    continue;
-                Fields childFields((*children)[i], file, childPath);
-                widget->addChild(child, childFields.integer("zOrder", 0));
-            }
+    readPictures(widget, f);
+    readCommon(widget, f);
+    if (const Json* children = f.getArray("children")) {
+        for (rapidjson::SizeType i = 0; i < children->Size(); ++i) {
+            std::string childPath = path + ".children[" + std::to_string(i) + "]";
+            Widget* child = buildWidget((*children)[i], reader, childPath, depth + 1);
+            if (child)
+                widget->addChild(child, JsonFields(reader, (*children)[i], childPath).getInt("zOrder", 0));
         }
     }
     return widget;
 }
 
-LayoutEasing readEasing(const Fields& f) {
-    std::string easing = f.string("easing", "linear");
+LayoutEasing readEasing(const JsonFields& f) {
+    std::string easing = f.getString("easing", "linear");
     if (easing == "sineIn")
         return LayoutEasing::SineIn;
     if (easing == "sineOut")
@@ -275,78 +218,69 @@ LayoutEasing readEasing(const Fields& f) {
     if (easing == "sineInOut")
         return LayoutEasing::SineInOut;
     if (easing != "linear")
-        f.wrong("easing", "\"linear\", \"sineIn\", \"sineOut\" or \"sineInOut\"");
+        f.badField("easing", "\"linear\", \"sineIn\", \"sineOut\" or \"sineInOut\"");
     return LayoutEasing::Linear;
 }
 
-bool readKeyframe(const Json& json, const std::string& file, const std::string& where, LayoutKeyframe& out) {
-    if (!json.IsObject()) {
-        log("layout \"%s\": %s is not an object; skipped", file.c_str(), where.c_str());
-        return false;
-    }
-    Fields f(json, file, where);
+bool readKeyframe(const Json& json, JsonFieldReader& reader, const std::string& where, LayoutKeyframe& out) {
+    if (!json.IsObject())
+        return reader.fault(where, "is not an object; skipped");
+    JsonFields f(reader, json, where);
     const Json* time = f.member("time");
-    if (!time || !time->IsNumber()) {
-        log("layout \"%s\": %s has no \"time\" in seconds; skipped", file.c_str(), where.c_str());
-        return false;
-    }
-    out.time = std::max(0.0f, static_cast<float>(time->GetDouble()));
+    if (!time || !time->IsNumber())
+        return f.fault("has no \"time\" in seconds; skipped");
+    out.time = std::max(0.0f, f.getFloat("time", 0));
     Vec2 v;
-    if (f.pair("position", v))
+    if (pairField(f, "position", v))
         out.position = v;
-    if (f.pair("scale", v, true))
+    if (pairField(f, "scale", v, true))
         out.scale = v;
     if (f.has("rotation"))
-        out.rotation = f.number("rotation", 0);
+        out.rotation = f.getFloat("rotation", 0);
     if (f.has("opacity"))
-        out.opacity = f.integer("opacity", 255);
+        out.opacity = f.getInt("opacity", 255);
     if (f.has("visible"))
-        out.visible = f.boolean("visible", true);
+        out.visible = f.getBool("visible", true);
     out.easing = readEasing(f);
     return true;
 }
 
-std::vector<LayoutAction> readActions(const Json* actions, const std::string& file) {
-    std::vector<LayoutAction> result;
-    if (!actions)
-        return result;
-    if (!actions->IsArray()) {
-        log("layout \"%s\": \"actions\" should be an array; no actions", file.c_str());
-        return result;
+LayoutTimeline readTimeline(const JsonFields& f, const std::string& widgetName) {
+    LayoutTimeline line;
+    line.widgetName = widgetName;
+    const Json* frames = f.getArray("frames");
+    for (rapidjson::SizeType k = 0; frames && k < frames->Size(); ++k) {
+        LayoutKeyframe frame;
+        if (readKeyframe((*frames)[k], f.reader(), f.where() + ".frames[" + std::to_string(k) + "]", frame))
+            line.frames.push_back(frame);
     }
-    for (rapidjson::SizeType a = 0; a < actions->Size(); ++a) {
+    return line;
+}
+
+// `actions` is the file's "actions" array, or null when it has none.
+std::vector<LayoutAction> readActions(const Json* actions, JsonFieldReader& reader) {
+    std::vector<LayoutAction> result;
+    for (rapidjson::SizeType a = 0; actions && a < actions->Size(); ++a) {
         const Json& action = (*actions)[a];
         std::string where = "actions[" + std::to_string(a) + "]";
         if (!action.IsObject() || !action.HasMember("name") || !action["name"].IsString()) {
-            log("layout \"%s\": %s has no name; skipped", file.c_str(), where.c_str());
+            reader.fault(where, "has no name; skipped");
             continue;
         }
-        Fields f(action, file, where);
+        JsonFields f(reader, action, where);
         std::vector<LayoutTimeline> timelines;
-        const Json* list = f.member("timelines");
-        if (list && !list->IsArray())
-            f.wrong("timelines", "an array");
-        for (rapidjson::SizeType t = 0; list && list->IsArray() && t < list->Size(); ++t) {
+        const Json* list = f.getArray("timelines");
+        for (rapidjson::SizeType t = 0; list && t < list->Size(); ++t) {
             const Json& timeline = (*list)[t];
             std::string at = where + ".timelines[" + std::to_string(t) + "]";
             if (!timeline.IsObject() || !timeline.HasMember("widget") || !timeline["widget"].IsString()) {
-                log("layout \"%s\": %s names no widget; skipped", file.c_str(), at.c_str());
+                reader.fault(at, "names no widget; skipped");
                 continue;
             }
-            LayoutTimeline line;
-            line.widgetName = timeline["widget"].GetString();
-            Fields tf(timeline, file, at);
-            const Json* frames = tf.member("frames");
-            if (frames && !frames->IsArray())
-                tf.wrong("frames", "an array");
-            for (rapidjson::SizeType k = 0; frames && frames->IsArray() && k < frames->Size(); ++k) {
-                LayoutKeyframe frame;
-                if (readKeyframe((*frames)[k], file, at + ".frames[" + std::to_string(k) + "]", frame))
-                    line.frames.push_back(frame);
-            }
-            timelines.push_back(std::move(line));
+            timelines.push_back(
+                readTimeline(JsonFields(reader, timeline, at), timeline["widget"].GetString()));
         }
-        result.emplace_back(f.string("name"), std::move(timelines));
+        result.emplace_back(f.getString("name"), std::move(timelines));
     }
     return result;
 }
@@ -392,24 +326,25 @@ std::shared_ptr<GUIReader::ParsedLayout> GUIReader::load(const std::string& file
 
 std::shared_ptr<GUIReader::ParsedLayout> GUIReader::parse(const std::string& json, const std::string& file) {
     auto parsed = std::make_shared<ParsedLayout>();
-    parsed->document.Parse(json.c_str(), json.size());
-    if (parsed->document.HasParseError()) {
-        log("layout \"%s\": not valid JSON at offset %zu: %s", file.c_str(),
-            parsed->document.GetErrorOffset(), rapidjson::GetParseError_En(parsed->document.GetParseError()));
+    JsonFieldReader reader(BadField::KeepDefault, layoutLabel(file));
+    std::string error;
+    if (!JsonFieldReader::parse(json, parsed->document, &error)) {
+        reader.fault("", error);
         return nullptr;
     }
     if (!parsed->document.IsObject() || !parsed->document.HasMember("root") ||
         !parsed->document["root"].IsObject()) {
-        log("layout \"%s\": no \"root\" widget object", file.c_str());
+        reader.fault("", "no \"root\" widget object");
         return nullptr;
     }
-    const Json* actions = parsed->document.HasMember("actions") ? &parsed->document["actions"] : nullptr;
-    parsed->actions = std::make_shared<const std::vector<LayoutAction>>(readActions(actions, file));
+    const Json* actions = JsonFields(reader, parsed->document).getArray("actions");
+    parsed->actions = std::make_shared<const std::vector<LayoutAction>>(readActions(actions, reader));
     return parsed;
 }
 
 Widget* GUIReader::build(const ParsedLayout& parsed, const std::string& file) {
-    Widget* root = buildWidget(parsed.document["root"], file, "root", 0);
+    JsonFieldReader reader(BadField::KeepDefault, layoutLabel(file));
+    Widget* root = buildWidget(parsed.document["root"], reader, "root", 0);
     if (root)
         ActionManagerEx::getInstance()->addLayout(file, root, parsed.actions);
     return root;

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/MenuItem.h"
-#include "engine/ui/TableView.h"
 
 namespace engine {
 
@@ -56,9 +55,8 @@ bool Menu::onTouchBegan(Touch* touch, Event* event) {
     (void)event;
     if (state_ != State::Waiting || !enabled_ || !visibleOnStage())
         return false;
-    // Rows of a list are not clipped: a menu in one answers only inside the list's view.
-    TableView* table = TableView::enclosing(this);
-    if (table && !table->isPointInView(touch->getLocation()))
+    // A menu in a clipped view (the rows of a list) answers only where it can be seen.
+    if (!isPointInsideClips(touch->getLocation()))
         return false;
     MenuItem* item = itemForTouch(touch);
     if (!item)

@@ -49,6 +49,8 @@ TableView::~TableView() = default;
 void TableView::setViewSize(const Size& size) {
     viewSize_ = size;
     setContentSize(size);
+    // Rows end at the edges of the view, also while they scroll past them.
+    setClipRect(Rect(0, 0, size.width, size.height));
     container_->setContentSize(Size(size.width, contentHeight()));
     refreshVisibleCells();
 }
@@ -146,6 +148,13 @@ void TableView::refreshVisibleCells() {
                                                (starts_.begin() + 1));
         unsigned end =
             static_cast<unsigned>(std::lower_bound(starts_.begin(), starts_.end() - 1, hi) - starts_.begin());
+        // One more row on each side: a row's pictures may reach past its slot (the level map's
+        // buttons hang below theirs), and the view clips whatever lies outside it, so a row must
+        // not vanish while part of it still shows.
+        if (first > 0)
+            --first;
+        if (end < count)
+            ++end;
         std::vector<TableViewCell*> leaving;
         for (auto& entry : cells_) {
             if (entry.first < first || entry.first >= end)
@@ -223,14 +232,6 @@ bool TableView::isPointInView(const Vec2& worldPoint) const {
     return Rect(0, 0, viewSize_.width, viewSize_.height).containsPoint(local);
 }
 
-TableView* TableView::enclosing(const Node* node) {
-    for (Node* above = node ? node->getParent() : nullptr; above; above = above->getParent()) {
-        if (auto* table = dynamic_cast<TableView*>(above))
-            return table;
-    }
-    return nullptr;
-}
-
 bool TableView::onTouchBegan(Touch* touch, Event* event) {
     (void)event;
     if (touchId_ != -1)
@@ -239,7 +240,7 @@ bool TableView::onTouchBegan(Touch* touch, Event* event) {
         if (!node->isVisible())
             return false;
     }
-    if (!isPointInView(touch->getLocation()))
+    if (!isPointInView(touch->getLocation()) || !isPointInsideClips(touch->getLocation()))
         return false;
     touchId_ = touch->getId();
     dragging_ = false;

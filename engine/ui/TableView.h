@@ -28,6 +28,9 @@ enum class TableViewFillOrder { TopDown, BottomUp };
 // Rows are built only when they come into view (tableCellAtIndex) and recycled when they leave
 // (dequeueCell hands them back). A cell is placed with its bottom-left corner at its slot.
 //
+// The view clips its rows: they are drawn only inside it, and what they hold takes no touch
+// outside it (menus and widgets ask Node::isPointInsideClips).
+//
 // The table takes touches inside its view without swallowing them, so buttons in its rows (menus
 // of a higher priority number) still see the touch and can tell a tap from a drag.
 class TableView : public Layer {
@@ -66,11 +69,8 @@ public:
     // Gliding or settling after a drag.
     bool isMoving() const { return velocity_ != 0 || settling_; }
 
-    // Whether a world point lies inside the view (rows reaching past it are not clipped, so what
-    // they hold must not take touches out there).
+    // Whether a world point lies inside the view.
     bool isPointInView(const Vec2& worldPoint) const;
-    // The table view that holds the node somewhere above it, or null.
-    static TableView* enclosing(const Node* node);
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;

@@ -79,7 +79,8 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
         return false;
     Vec2 local = toWorld.inverted().apply(worldPoint);
     const Size& size = getContentSize();
-    return Rect(0, 0, size.width, size.height).containsPoint(local);
+    // Inside a clipped view, only the part that is shown can be touched.
+    return Rect(0, 0, size.width, size.height).containsPoint(local) && isPointInsideClips(worldPoint);
 }
 
 bool Widget::isVisibleOnStage() const {

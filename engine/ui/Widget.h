@@ -54,7 +54,7 @@ public:
     // The widget's position (its anchor point) in world space.
     Vec2 getWorldPosition() const;
     // Whether the world point lies inside the content rectangle (edges included). A widget
-    // squashed to zero scale covers nothing.
+    // squashed to zero scale covers nothing; a point clipped away by an ancestor is not inside.
     bool hitTest(const Vec2& worldPoint) const;
     // Visible itself and through every ancestor.
     bool isVisibleOnStage() const;

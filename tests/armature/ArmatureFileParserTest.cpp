@@ -245,3 +245,38 @@ TEST(ArmatureEasingTest, CurvesStartAtZeroEndAtOneAndBendAsNamed) {
     Easing unused;
     EXPECT_FALSE(easingFromName("Linear", unused));
 }
+
+TEST(ArmatureFileParserTest, ABadFieldRejectsTheWholeFileAndNamesItsPlace) {
+    struct Case {
+        const char* bone;      // fields of bone "b"
+        const char* movement;  // fields of movement "m"
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"("z": "3")", "",
+         "armature \"a\", bone \"b\": \"z\" must be a whole number from -1000000 to 1000000"},
+        {R"("z": 2.5)", "",
+         "armature \"a\", bone \"b\": \"z\" must be a whole number from -1000000 to 1000000"},
+        {R"("rotation": 1e300)", "", "armature \"a\", bone \"b\": \"rotation\" must be a number"},
+        {R"("parent": 5)", "", "armature \"a\", bone \"b\": \"parent\" must be a string"},
+        {R"("displays": {})", "", "armature \"a\", bone \"b\": \"displays\" must be an array"},
+        {"", R"(, "loop": 1)", "armature \"a\", movement \"m\": \"loop\" must be true or false"},
+        {"", R"(, "speed": "fast")", "armature \"a\", movement \"m\": \"speed\" must be a number"},
+    };
+    for (const Case& c : cases) {
+        std::string text = std::string(R"({"armatures": [{"name": "a", "bones": [{"name": "b", "x": 1)") +
+                           (*c.bone ? ", " : "") + c.bone +
+                           R"(}], "movements": [{"name": "m", "duration": 1)" + c.movement + "}]}]}";
+        ArmatureFileData data;
+        std::string error;
+        EXPECT_FALSE(ArmatureFileParser::parse(text, data, error)) << text;
+        EXPECT_EQ(error, c.error) << text;
+        EXPECT_TRUE(data.armatures.empty()) << text;
+    }
+    // Nesting too deep for a recursive parser is refused, not a crash.
+    ArmatureFileData data;
+    std::string error;
+    EXPECT_FALSE(
+        ArmatureFileParser::parse(std::string(1000000, '[') + std::string(1000000, ']'), data, error));
+    EXPECT_NE(error.find("must hold a JSON object"), std::string::npos) << error;
+}

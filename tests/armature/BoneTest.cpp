@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "ArmatureTestSupport.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"

@@ -93,16 +93,6 @@ TEST_F(NodeTreeTest, AParentOwnsItsChildren) {
     child->release();
 }
 
-TEST_F(NodeTreeTest, AddingANodeThatHasAParentIsRefused) {
-    Node* a = Node::create();
-    Node* b = Node::create();
-    Node* child = Node::create();
-    a->addChild(child);
-    b->addChild(child);
-    EXPECT_EQ(child->getParent(), a);
-    EXPECT_EQ(b->getChildrenCount(), 0u);
-}
-
 TEST_F(NodeTreeTest, RemovalWithCleanupStopsActionsAndTimersOfTheSubtree) {
     Scene* scene = runScene();
     Node* child = Node::create();

@@ -10,10 +10,10 @@ using engine::DesktopOptions;
 TEST(DesktopOptionsTest, ReadsEveryOption) {
     DesktopOptions options;
     std::string error;
-    ASSERT_TRUE(
-        DesktopOptions::parse({"--size", "768x1024", "--save-dir", "/tmp/save", "--level", "12", "--seed",
-                               "-7", "--headless", "--frames", "90", "--demo", "--screen", "gift"},
-                              options, error))
+    ASSERT_TRUE(DesktopOptions::parse(
+        {"--size", "768x1024", "--save-dir", "/tmp/save", "--level", "12", "--seed", "-7", "--headless",
+         "--frames", "90", "--demo", "--screen", "gift", "--map-offset", "-80"},
+        options, error))
         << error;
     EXPECT_EQ(options.width, 768);
     EXPECT_EQ(options.height, 1024);
@@ -25,6 +25,7 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options.frames, 90u);
     EXPECT_TRUE(options.demo);
     EXPECT_EQ(options.screen, "gift");
+    EXPECT_EQ(options.mapOffset, -80);
 }
 
 TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
@@ -40,6 +41,21 @@ TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
     ASSERT_TRUE(DesktopOptions::parse({"--screenshot", "shot.png"}, options, error));
     EXPECT_EQ(options.screenshotPath, "shot.png");
     EXPECT_EQ(options.frames, 1u);  // a screenshot needs a drawn frame
+}
+
+TEST(DesktopOptionsTest, SaveExportAndImportTakeAFile) {
+    DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(
+        DesktopOptions::parse({"--save-dir", "/tmp/save", "--export-save", "backup.json"}, options, error))
+        << error;
+    EXPECT_EQ(options.exportSavePath, "backup.json");
+    EXPECT_EQ(options.importSavePath, "");
+    EXPECT_EQ(options.saveDir, "/tmp/save");
+
+    ASSERT_TRUE(DesktopOptions::parse({"--import-save", "backup.json"}, options, error)) << error;
+    EXPECT_EQ(options.importSavePath, "backup.json");
+    EXPECT_EQ(options.exportSavePath, "");
 }
 
 TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
@@ -62,6 +78,12 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--fullscreen"},
         {"--screen", "shop"},
         {"--screen"},
+        {"--export-save"},
+        {"--import-save", ""},
+        {"--export-save", "a.json", "--import-save", "b.json"},
+        {"--map-offset", "40"},  // no screen with a list to move
+        {"--screen", "levelmap", "--map-offset", "4.5"},
+        {"--screen", "levelmap", "--map-offset", "99999999"},
         {"540x960"},
     };
     for (const auto& args : kBad) {

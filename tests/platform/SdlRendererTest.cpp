@@ -199,3 +199,185 @@ TEST_F(SdlRendererTest, TexturesUploadOnceAndAgainAfterTheDeviceLostThem) {
     step(1);
     EXPECT_EQ(renderer->uploadedTextureCount(), 0u);
 }
+
+// --- clipping ---
+
+namespace {
+
+// A node that clips what it holds to `clip` (its own space), placed at `position`.
+Node* clipNode(Vec2 position, Rect clip) {
+    Node* node = Node::create();
+    node->setPosition(position);
+    node->setClipRect(clip);
+    return node;
+}
+
+LayerColor* fill(Color4B color, Rect where) {
+    LayerColor* layer = LayerColor::create(color, where.size.width, where.size.height);
+    layer->setPosition(where.origin);
+    return layer;
+}
+
+const Color4B kBlack(0, 0, 0, 255);
+const Color4B kWhite(255, 255, 255, 255);
+const Color4B kRed(255, 0, 0, 255);
+
+}  // namespace
+
+class SdlRendererClipTest : public SdlRendererTest {
+protected:
+    // The pixels of a world rectangle (design units) in the target, top-left origin.
+    Rect pixelsOf(const Rect& design) {
+        Vec2 a = director()->convertToUI(Vec2(design.getMinX(), design.getMinY()));
+        Vec2 b = director()->convertToUI(Vec2(design.getMaxX(), design.getMaxY()));
+        return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    }
+
+    struct Area {
+        Rect design;  // world space
+        Color4B color;
+    };
+    // Checks every pixel of the target: inside an area it has the colour of the last area that
+    // holds it, outside every area it is black; a pixel within one pixel of an area's edge may be
+    // either. Returns the number of wrong pixels and describes the first.
+    int wrongPixels(const std::vector<Area>& areas, std::string& first) {
+        std::vector<Rect> pixels;
+        for (const Area& area : areas)
+            pixels.push_back(pixelsOf(area.design));
+        int wrong = 0;
+        for (int y = 0; y < target->h; ++y) {
+            for (int x = 0; x < target->w; ++x) {
+                Vec2 centre(x + 0.5f, y + 0.5f);
+                Color4B expected = kBlack;
+                bool nearEdge = false;
+                for (size_t i = 0; i < areas.size(); ++i) {
+                    const Rect& p = pixels[i];
+                    if (areas[i].design.isEmpty())
+                        continue;
+                    Rect inner(p.getMinX() + 1, p.getMinY() + 1, p.size.width - 2, p.size.height - 2);
+                    Rect outer(p.getMinX() - 1, p.getMinY() - 1, p.size.width + 2, p.size.height + 2);
+                    if (inner.containsPoint(centre))
+                        expected = areas[i].color;
+                    else if (outer.containsPoint(centre))
+                        nearEdge = true;
+                }
+                if (nearEdge)
+                    continue;
+                Color4B got = pixel(x, y);
+                if (got.r == expected.r && got.g == expected.g && got.b == expected.b)
+                    continue;
+                if (wrong++ == 0)
+                    first = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                            std::to_string(got.r) + "," + std::to_string(got.g) + "," + std::to_string(got.b);
+            }
+        }
+        return wrong;
+    }
+
+    // The design area shown on the target (world space).
+    Rect visibleArea() { return Rect(director()->getVisibleOrigin(), director()->getVisibleSize()); }
+};
+
+TEST_F(SdlRendererClipTest, AClippedChildHalfOutsideItsParentLeavesTheOutsideUntouched) {
+    // The parent clips to its own 320 x 400 rectangle at (200, 400); its child is as large but
+    // sits half out to the right and half out above. A sibling drawn after the parent is not clipped.
+    Node* parent = clipNode(Vec2(200, 400), Rect(0, 0, 320, 400));
+    parent->addChild(fill(kWhite, Rect(160, 200, 320, 400)));
+    scene->addChild(parent);
+    scene->addChild(fill(kWhite, Rect(40, 40, 100, 100)));
+    step(1);
+    std::string first;
+    EXPECT_EQ(wrongPixels({{Rect(360, 600, 160, 200), kWhite}, {Rect(40, 40, 100, 100), kWhite}}, first), 0)
+        << first;
+}
+
+TEST_F(SdlRendererClipTest, NestedClipsIntersectAndEachEndsWithItsNode) {
+    // Outer clip: (100, 100)-(500, 700). Inner clip, inside the outer node's space: (200, 300)-
+    // (700, 900) in world space, which the outer clip cuts to (200, 300)-(500, 700). A fill
+    // under the inner clip covers everything; a fill after it, still inside the outer node, only
+    // the outer clip limits.
+    Node* outer = clipNode(Vec2(100, 100), Rect(0, 0, 400, 600));
+    Node* inner = clipNode(Vec2(100, 200), Rect(0, 0, 500, 600));
+    inner->addChild(fill(kWhite, Rect(-1000, -1000, 3000, 3000)));
+    outer->addChild(inner);
+    outer->addChild(fill(kWhite, Rect(-100, -100, 200, 200)));  // world (0, 0)-(200, 200)
+    scene->addChild(outer);
+    step(1);
+    std::string first;
+    EXPECT_EQ(wrongPixels({{Rect(200, 300, 300, 400), kWhite}, {Rect(100, 100, 100, 100), kWhite}}, first), 0)
+        << first;
+    EXPECT_EQ(renderer->clipsPushed(), 2u);
+}
+
+TEST_F(SdlRendererClipTest, ANodeClippedAwayDrawsNothingAndTheNextDrawsAgain) {
+    Node* outer = clipNode(Vec2(0, 0), Rect(0, 0, 100, 100));
+    Node* disjoint = clipNode(Vec2(0, 0), Rect(400, 400, 100, 100));
+    disjoint->addChild(fill(kRed, Rect(0, 0, 720, 1280)));
+    outer->addChild(disjoint);
+    scene->addChild(outer);
+    Node* empty = clipNode(Vec2(300, 300), Rect(0, 0, 0, 50));
+    empty->addChild(fill(kRed, Rect(0, 0, 720, 1280)));
+    scene->addChild(empty);
+    scene->addChild(fill(kWhite, Rect(600, 1100, 100, 100)));
+    step(1);
+    std::string first;
+    EXPECT_EQ(wrongPixels({{Rect(600, 1100, 100, 100), kWhite}}, first), 0) << first;
+}
+
+// The clip follows the screen's mapping: the wide screen with side bars (the design height kept,
+// more width shown), the tall screen (more height shown), and the same two letterboxed, where
+// a clip reaching past the design area must not draw into the black bars.
+TEST_F(SdlRendererClipTest, ClipsHoldOnWideTallAndLetterboxedScreens) {
+    struct Case {
+        const char* what;
+        int width, height;
+        bool letterbox;
+    } kCases[] = {
+        {"side bars 768x1024", 768, 1024, false},
+        {"tall 1080x2340", 1080, 2340, false},
+        {"letterboxed 768x1024", 768, 1024, true},
+        {"letterboxed 1080x2340", 1080, 2340, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        director()->setRenderer(nullptr);
+        scene->removeAllChildren();
+        step(1);
+        makeTarget(c.width, c.height);
+        if (c.letterbox) {
+            director()->setFrameSize(static_cast<float>(c.width), static_cast<float>(c.height));
+            director()->setDesignResolutionSize(720, 1280, ResolutionPolicy::ShowAll);
+        } else {
+            ScreenPolicy::apply(director(), static_cast<float>(c.width), static_cast<float>(c.height));
+        }
+        const Rect visible = visibleArea();
+        // A clip over the left edge and the bottom of what is shown, one at the top right
+        // corner, one in the middle holding a nested clip.
+        const Rect clips[] = {
+            Rect(visible.getMinX() - 50, visible.getMinY() - 80, 250, 330),
+            Rect(visible.getMaxX() - 150, visible.getMaxY() - 120, 300, 300),
+            Rect(visible.getMidX() - 100, visible.getMidY() - 100, 200, 200),
+        };
+        for (const Rect& clip : clips) {
+            Node* node = clipNode(clip.origin, Rect(Vec2(), clip.size));
+            node->addChild(fill(kWhite, Rect(-2000, -2000, 5000, 5000)));
+            scene->addChild(node);
+        }
+        Node* nested = clipNode(Vec2(50, 50), Rect(0, 0, 300, 50));  // inside the middle clip's space
+        nested->addChild(fill(kRed, Rect(-2000, -2000, 5000, 5000)));
+        scene->getChildren().back()->addChild(nested);
+        step(1);
+
+        // The middle clip: red where the nested clip cuts into it, white around that.
+        const Rect middle = clips[2];
+        const Rect red(middle.getMinX() + 50, middle.getMinY() + 50, 150, 50);
+        std::string first;
+        EXPECT_EQ(wrongPixels({{clips[0].intersection(visible), kWhite},
+                               {clips[1].intersection(visible), kWhite},
+                               {middle, kWhite},
+                               {red, kRed}},
+                              first),
+                  0)
+            << first;
+    }
+}

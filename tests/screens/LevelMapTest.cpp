@@ -2,15 +2,18 @@
 #include "ScreensTestSupport.h"
 #include "engine/armature/Armature.h"
 #include "engine/scene/LabelAtlas.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
+#include "host/CoinsReward.h"
 #include "screens/BumperQiuActing.h"
 #include "screens/BumperQiuGiftAward.h"
 #include "screens/BumperQiuGoldsLayer.h"
+#include "screens/DeveloperScreens.h"
 #include "screens/IsLockSprite.h"
 #include "screens/MenuEx.h"
 #include "screens/OperationLayer.h"
@@ -172,6 +175,56 @@ TEST_F(LevelMapTest, ADragAcrossAButtonStartsNothing) {
     step(2);
     EXPECT_EQ(UserData::sharedUserData()->currentLevel, 1);
     EXPECT_EQ(mainScene()->getLevelMap(), map);
+}
+
+TEST_F(LevelMapTest, RowsAreDrawnOnlyInsideTheListWhileTheTopBarIsNot) {
+    startAtMainMenu();
+    UserData::sharedUserData()->SetUnlockLevel(8);
+    UserData::sharedUserData()->currentLevel = 1;
+    OperationLayer* map = openLevelMap();
+    ASSERT_NE(map, nullptr);
+    // Scrolled so that the first row reaches past the list's top edge.
+    engine::TableView* list = map->getTableView();
+    list->setContentOffset(list->getContentOffset() + engine::Vec2(0, 60));
+    engine::NullRenderer renderer;
+    renderer.setRecording(true);
+    engine::Director::getInstance()->setRenderer(&renderer);
+    step(1);
+    engine::Director::getInstance()->setRenderer(nullptr);
+
+    const engine::Rect view(0, 640 - 465, 720, 930);  // size factor 1 on a 720 x 1280 screen
+    const engine::Rect clip = list->getClipRectInWorld();
+    EXPECT_NEAR(clip.getMinY(), view.getMinY(), 0.01);
+    EXPECT_NEAR(clip.getMaxY(), view.getMaxY(), 0.01);
+    int rowsPastAnEdge = 0, drawnAboveTheList = 0;
+    for (const auto& draw : renderer.recordedDraws()) {
+        if (draw.clipped) {
+            EXPECT_NEAR(draw.clip.getMinY(), view.getMinY(), 0.01);
+            EXPECT_NEAR(draw.clip.getMaxY(), view.getMaxY(), 0.01);
+            if (draw.bounds.getMaxY() > view.getMaxY() || draw.bounds.getMinY() < view.getMinY())
+                ++rowsPastAnEdge;
+        } else if (draw.bounds.getMinY() >= view.getMaxY()) {
+            ++drawnAboveTheList;  // the top bar
+        }
+    }
+    EXPECT_GT(rowsPastAnEdge, 0);
+    EXPECT_GT(drawnAboveTheList, 0);
+}
+
+TEST_F(LevelMapTest, TheDeveloperShortcutScrollsTheListOnceTheMapShows) {
+    startAtMainMenu();
+    UserData::sharedUserData()->SetUnlockLevel(8);
+    UserData::sharedUserData()->currentLevel = 1;
+    OperationLayer* first = openLevelMap();
+    ASSERT_NE(first, nullptr);
+    const float resting = first->getTableView()->getContentOffset().y;
+    ASSERT_TRUE(DeveloperScreens::open("levelmap", 60));
+    stepSeconds(0.5f);
+    OperationLayer* map = mainScene() ? mainScene()->getLevelMap() : nullptr;
+    ASSERT_NE(map, nullptr);
+    EXPECT_FLOAT_EQ(map->getTableView()->getContentOffset().y, resting + 60);
+    step(10);
+    EXPECT_FLOAT_EQ(map->getTableView()->getContentOffset().y, resting + 60) << "moved once only";
 }
 
 TEST_F(LevelMapTest, CoinsShowWithTheFreeCoinButtonsOnlyWhenAVideoIsReady) {

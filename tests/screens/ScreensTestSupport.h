@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "core/AppDelegate.h"
 #include "core/PlayerAbilityScene.h"
@@ -14,7 +13,6 @@
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
-#include "host/CoinsReward.h"
 #include "screens/BumperQiuGiftAward.h"
 #include "screens/BumperQiuStart.h"
 #include "screens/OperationLayer.h"

@@ -1,4 +1,3 @@
-#include <string>
 
 #include "UiTest.h"
 #include "engine/ui/TouchGroup.h"

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include "UiTest.h"
@@ -201,4 +202,50 @@ TEST_F(GUIReaderTest, TheFormatDocumentsExampleLoadsAndPlays) {
     EXPECT_EQ(done, 1);
     EXPECT_FLOAT_EQ(root->findWidgetByName("paused_panel")->getScaleX(), 1);
     EXPECT_EQ(logCount("should be"), 0);
+}
+
+TEST_F(GUIReaderTest, ABadFieldIsLoggedOnceAndTheRestOfTheWidgetStillReads) {
+    struct Case {
+        const char* field;
+        std::function<bool(Widget*)> keptDefault;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"("tag": "3")", [](Widget* w) { return w->getTag() == Node::kInvalidTag; },
+         "\"tag\" should be a whole number; ignored"},
+        {R"("tag": 2.5)", [](Widget* w) { return w->getTag() == Node::kInvalidTag; },
+         "\"tag\" should be a whole number; ignored"},
+        {R"("rotation": 1e300)", [](Widget* w) { return w->getRotation() == 0; },
+         "\"rotation\" should be a number; ignored"},
+        {R"("position": [1e300, 5])", [](Widget* w) { return w->getPosition() == Vec2(); },
+         "\"position\" should be [x, y]; ignored"},
+        {R"("visible": 1)", [](Widget* w) { return w->isVisible(); },
+         "\"visible\" should be true or false; ignored"},
+        {R"("name": 7)", [](Widget* w) { return w->getName().empty(); },
+         "\"name\" should be a string; ignored"},
+        {R"("children": {"name": "c"})", [](Widget* w) { return w->findWidgetByName("c") == nullptr; },
+         "\"children\" should be an array; ignored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        logLines.clear();
+        std::string json =
+            std::string(R"({"root": {"type": "Panel", "children": [{"type": "Panel", "opacity": 100, )") +
+            c.field + "}]}}";
+        Widget* root = GUIReader::getInstance()->widgetFromJsonString(json, "UI/bad.json");
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->getChildren().size(), 1u);
+        auto* widget = dynamic_cast<Widget*>(root->getChildren().front());
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(c.keptDefault(widget));
+        EXPECT_EQ(widget->getOpacity(), 100);  // the fields around it still read
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_EQ(logLines[0].rfind("layout \"UI/bad.json\": ", 0), 0u) << logLines[0];
+        EXPECT_NE(logLines[0].find(c.logged), std::string::npos) << logLines[0];
+    }
+    // Nesting too deep for a recursive parser: no widget and a line, not a crash.
+    logLines.clear();
+    std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    EXPECT_EQ(GUIReader::getInstance()->widgetFromJsonString(deep, "UI/deep.json"), nullptr);
+    EXPECT_EQ(logCount("no \"root\""), 1);
 }

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Renderer.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 #include "engine/ui/TableViewDataSource.h"
@@ -20,6 +22,7 @@ constexpr float kViewBottom = 640 - 465;
 struct Rows : TableViewDataSource, TableViewDelegate {
     unsigned count = 30;
     bool reuse = false;
+    bool painted = false;  // each row holds a picture of its size
     std::vector<unsigned> asked;
     std::set<TableViewCell*> made;
     std::vector<unsigned> touched;
@@ -35,6 +38,8 @@ struct Rows : TableViewDataSource, TableViewDelegate {
         }
         cell->setContentSize(Size(720, kRow));
         cell->setAnchorPoint(Vec2(0.5f, 0.5f));  // as the level map does; the table places by the corner
+        if (painted && cell->getChildrenCount() == 0)
+            cell->addChild(LayerColor::create(Color4B(255, 255, 255, 255), 720, kRow));
         return cell;
     }
     void tableCellTouched(TableView*, TableViewCell* cell) override { touched.push_back(cell->getIdx()); }
@@ -93,7 +98,8 @@ TEST_F(TableViewTest, RowsAreBuiltOnlyAsTheyComeIntoViewTopDown) {
     // The first load shows the top: row 0 at the top of the view.
     EXPECT_EQ(table->getContentOffset(), table->minContainerOffset());
     EXPECT_EQ(table->minContainerOffset(), Vec2(0, kViewHeight - 30 * kRow));
-    EXPECT_EQ(rows.asked, range(0, 5));
+    // Rows in the view plus one past each edge, whose pictures may still reach into it.
+    EXPECT_EQ(rows.asked, range(0, 6));
     EXPECT_EQ(table->cellAtIndex(0)->getPosition(), Vec2(0, 29 * kRow));
     EXPECT_EQ(table->cellAtIndex(0)->getAnchorPoint(), Vec2(0, 0));
 
@@ -101,20 +107,20 @@ TEST_F(TableViewTest, RowsAreBuiltOnlyAsTheyComeIntoViewTopDown) {
     const unsigned L = 10, N = 30;
     rows.asked.clear();
     table->setContentOffset(Vec2(0, (float(L) - N + 3) * kRow + kRow / 2));
-    EXPECT_EQ(built(table), range(7, 13));  // level 10 (row 9) is among them
-    EXPECT_EQ(rows.asked, range(7, 13));
+    EXPECT_EQ(built(table), range(6, 14));  // level 10 (row 9) is among them
+    EXPECT_EQ(rows.asked, range(7, 14));    // row 6 was kept from the first load
     // Near the bottom the map rests half a row past the end, and the table keeps that offset.
     table->setContentOffset(Vec2(0, kRow / 2));
     EXPECT_EQ(table->getContentOffset(), Vec2(0, kRow / 2));
-    EXPECT_EQ(built(table), range(24, 29));
-    EXPECT_EQ(table->getContainer()->getChildrenCount(), 6u);  // rows that left were taken out
+    EXPECT_EQ(built(table), range(23, 29));
+    EXPECT_EQ(table->getContainer()->getChildrenCount(), 7u);  // rows that left were taken out
 }
 
 TEST_F(TableViewTest, RowsFillFromTheBottomWhenAsked) {
     TableView* table = makeTable();
     table->setVerticalFillOrder(TableViewFillOrder::BottomUp);
     table->setContentOffset(table->maxContainerOffset());
-    EXPECT_EQ(built(table), range(0, 5));
+    EXPECT_EQ(built(table), range(0, 6));
     ASSERT_NE(table->cellAtIndex(0), nullptr);
     EXPECT_EQ(table->cellAtIndex(0)->getPosition(), Vec2(0, 0));
 }
@@ -194,7 +200,7 @@ TEST_F(TableViewTest, RecycledRowsComeBackThroughTheQueue) {
     for (int i = 0; i < 10; ++i)
         table->setContentOffset(Vec2(0, table->getContentOffset().y + kRow));
     table->setContentOffset(Vec2());
-    EXPECT_EQ(built(table), range(24, 29));
+    EXPECT_EQ(built(table), range(23, 29));
     EXPECT_LE(rows.made.size(), 8u);  // far fewer than the 30 rows shown
 }
 
@@ -207,4 +213,27 @@ TEST_F(TableViewTest, ATapTouchesItsRowAndADragDoesNot) {
     drag(100, 20);
     EXPECT_EQ(rows.touched, (std::vector<unsigned>{0, 5}));
     (void)table;
+}
+
+TEST_F(TableViewTest, RowsAreDrawnOnlyInsideTheViewAlsoAfterItIsResized) {
+    rows.painted = true;
+    TableView* table = makeTable();
+    table->setContentOffset(table->getContentOffset() + Vec2(0, kRow / 2));  // rows past both edges
+    NullRenderer renderer;
+    renderer.setRecording(true);
+    director()->setRenderer(&renderer);
+    for (float height : {kViewHeight, 400.0f}) {
+        table->setViewSize(Size(720, height));
+        step(1);
+        const Rect view(0, kViewBottom, 720, height);
+        ASSERT_FALSE(renderer.recordedDraws().empty());
+        bool pastAnEdge = false;
+        for (const auto& draw : renderer.recordedDraws()) {
+            ASSERT_TRUE(draw.clipped);
+            EXPECT_EQ(draw.clip, view) << "view height " << height;
+            pastAnEdge = pastAnEdge || draw.bounds.getMaxY() > view.getMaxY();
+        }
+        EXPECT_TRUE(pastAnEdge) << "view height " << height;
+    }
+    director()->setRenderer(nullptr);
 }

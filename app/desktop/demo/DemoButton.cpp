@@ -21,7 +21,9 @@ DemoButton* DemoButton::create(const std::string& picture, std::function<void()>
 }
 
 DemoButton::~DemoButton() {
-    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    // May run after the director's teardown, when there is nothing left to unregister from.
+    if (engine::Director* director = engine::Director::getExistingInstance())
+        director->getTouchDispatcher()->removeDelegate(this);
 }
 
 void DemoButton::onEnter() {

@@ -1,0 +1,13 @@
+#include "core/LevelDialogs.h"
+
+namespace {
+LevelDialogs* gInstalled = nullptr;
+}
+
+void LevelDialogs::install(LevelDialogs* dialogs) {
+    gInstalled = dialogs;
+}
+
+LevelDialogs* LevelDialogs::installed() {
+    return gInstalled;
+}

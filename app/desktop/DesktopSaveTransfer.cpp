@@ -1,0 +1,68 @@
+#include "DesktopSaveTransfer.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/KeyValueStoreTransfer.h"
+
+namespace {
+
+using engine::KeyValueStoreTransfer;
+
+// Where the game keeps its store in that folder (or the default one).
+std::string storePath(const std::string& saveDir) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!saveDir.empty())
+        files->setWritablePath(saveDir);
+    std::string path = files->getWritablePath() + "UserDefault.sqlite";
+    engine::FileUtils::destroyInstance();
+    return path;
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+int DesktopSaveTransfer::exportSave(const std::string& saveDir, const std::string& file) {
+    const std::string path = storePath(saveDir);
+    if (!exists(path)) {  // opening it would make an empty store, and an empty backup
+        std::fprintf(stderr, "bubble: there is no save at %s; nothing exported\n", path.c_str());
+        return kFailed;
+    }
+    engine::KeyValueStore store(path);
+    std::string error;
+    if (KeyValueStoreTransfer::exportToFile(store, file, error) != KeyValueStoreTransfer::Result::Done) {
+        std::fprintf(stderr, "bubble: export failed: %s\n", error.c_str());
+        return kFailed;
+    }
+    std::printf("bubble: exported %zu keys from %s to %s\n", store.keysWithTypes().size(), path.c_str(),
+                file.c_str());
+    return kDone;
+}
+
+int DesktopSaveTransfer::importSave(const std::string& saveDir, const std::string& file) {
+    std::string error;
+    // The file is checked before the save is even opened: a bad file changes nothing at all.
+    if (KeyValueStoreTransfer::checkFile(file, error) != KeyValueStoreTransfer::Result::Done) {
+        std::fprintf(stderr, "bubble: import refused: %s\n", error.c_str());
+        return kInvalidFile;
+    }
+    const std::string path = storePath(saveDir);
+    engine::KeyValueStore store(path);
+    KeyValueStoreTransfer::Result result = KeyValueStoreTransfer::importFromFile(store, file, error);
+    if (result != KeyValueStoreTransfer::Result::Done) {
+        std::fprintf(stderr, "bubble: import %s: %s\n",
+                     result == KeyValueStoreTransfer::Result::InvalidFile ? "refused" : "failed",
+                     error.c_str());
+        return result == KeyValueStoreTransfer::Result::InvalidFile ? kInvalidFile : kFailed;
+    }
+    std::printf("bubble: imported %zu keys from %s into %s\n", store.keysWithTypes().size(), file.c_str(),
+                path.c_str());
+    return kDone;
+}
