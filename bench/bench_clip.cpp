@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/ScreenPolicy.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/scene/Director.h"
@@ -90,7 +89,8 @@ void BM_ClipHeadless(benchmark::State& state) {
     const auto clips = static_cast<Clips>(state.range(0));
     Director* director = Director::getInstance();
     NullRenderer renderer;
-    ScreenPolicy::apply(director, 720, 1280);
+    director->setFrameSize(720, 1280);
+    director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
     director->setRenderer(&renderer);
     buildScene(clips);
     for (auto _ : state)
@@ -113,7 +113,8 @@ void BM_ClipSoftwareRenderer(benchmark::State& state) {
     {
         auto renderer = std::make_unique<SdlRenderer>(sdl);
         Director* director = Director::getInstance();
-        ScreenPolicy::apply(director, 720, 1280);
+        director->setFrameSize(720, 1280);
+        director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
         director->setRenderer(renderer.get());
         buildScene(clips);
         for (auto _ : state)
@@ -191,7 +192,8 @@ void BM_OneClipHeadless(benchmark::State& state) {
     const bool clipped = state.range(1) != 0;
     Director* director = Director::getInstance();
     NullRenderer renderer;
-    ScreenPolicy::apply(director, 720, 1280);
+    director->setFrameSize(720, 1280);
+    director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
     director->setRenderer(&renderer);
     buildTinyScene(static_cast<int>(state.range(0)), clipped);
     for (auto _ : state)
@@ -214,7 +216,8 @@ void BM_OneClipSoftwareRenderer(benchmark::State& state) {
     {
         auto renderer = std::make_unique<SdlRenderer>(sdl);
         Director* director = Director::getInstance();
-        ScreenPolicy::apply(director, 720, 1280);
+        director->setFrameSize(720, 1280);
+        director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
         director->setRenderer(renderer.get());
         buildTinyScene(static_cast<int>(state.range(0)), clipped);
         for (auto _ : state)

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "board/BumperQiuCSVData.h"
-#include "board/CustomsJsonData.h"
-#include "board/HCSVFile.h"
 #include "bottom/GB2ShapeCache.h"
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "data/BGMControl.h"
+#include "data/BumperQiuCSVData.h"
 #include "data/CustomsCSVData.h"
+#include "data/CustomsJsonData.h"
+#include "data/HCSVFile.h"
 #include "data/UiConfigRead.h"
 #include "data/UserData.h"
 #include "engine/core/Log.h"

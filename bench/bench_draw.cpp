@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/actions/Actions.h"
-#include "engine/platform/ScreenPolicy.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/scene/Director.h"
@@ -58,7 +57,8 @@ void BM_HeadlessSprites(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Director* director = Director::getInstance();
     NullRenderer renderer;
-    ScreenPolicy::apply(director, 540, 960);
+    director->setFrameSize(540, 960);
+    director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
     director->setRenderer(&renderer);
     buildScene(count);
     for (auto _ : state)

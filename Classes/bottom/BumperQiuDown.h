@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board/CustomsJsonData.h"
 #include "bottom/DownBumperQiuCSV.h"
+#include "data/CustomsJsonData.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

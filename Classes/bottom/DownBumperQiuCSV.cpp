@@ -1,5 +1,7 @@
 #include "bottom/DownBumperQiuCSV.h"
 
+#include "data/GameLifetimes.h"
+
 namespace {
 DownBumperQiuCSV* g_table = nullptr;
 }
@@ -9,6 +11,8 @@ DownBumperQiuCSV::DownBumperQiuCSV() : table_("FolderCSV/QiuDown.csv") {}
 DownBumperQiuCSV* DownBumperQiuCSV::SharedDownDate() {
     if (!g_table) {
         g_table = new DownBumperQiuCSV();
+        GameLifetimes::created(GameLifetimes::Singleton::DownBumperQiuCSV,
+                               &DownBumperQiuCSV::destroyInstance);
     }
     return g_table;
 }

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "board/HCSVFile.h"
+#include "data/GameLifetimes.h"
+#include "data/HCSVFile.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/PlistReader.h"
@@ -13,6 +14,13 @@
 
 namespace {
 GB2ShapeCache* g_shapeCache = nullptr;
+
+// At exit the bodies are released before the cache itself goes.
+void destroyAfterReset() {
+    if (g_shapeCache)
+        g_shapeCache->reset();
+    GB2ShapeCache::destroyInstance();
+}
 
 // Beyond this a coordinate in metres is an authoring error, and Box2D's mass computation would
 // lose all precision on it.
@@ -120,6 +128,7 @@ FixtureDef::~FixtureDef() {
 GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache() {
     if (!g_shapeCache) {
         g_shapeCache = new GB2ShapeCache();
+        GameLifetimes::created(GameLifetimes::Singleton::GB2ShapeCache, destroyAfterReset);
     }
     return g_shapeCache;
 }

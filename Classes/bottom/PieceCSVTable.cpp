@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/HCSVFile.h"
+#include "data/HCSVFile.h"
 
 PieceCSVTable::PieceCSVTable(const char* path) : path_(path) {}
 

@@ -1,5 +1,7 @@
 #include "bottom/UpBumperQiuCSV.h"
 
+#include "data/GameLifetimes.h"
+
 namespace {
 UpBumperQiuCSV* g_table = nullptr;
 }
@@ -9,6 +11,7 @@ UpBumperQiuCSV::UpBumperQiuCSV() : table_("FolderCSV/QiuUp.csv") {}
 UpBumperQiuCSV* UpBumperQiuCSV::SharedUpDate() {
     if (!g_table) {
         g_table = new UpBumperQiuCSV();
+        GameLifetimes::created(GameLifetimes::Singleton::UpBumperQiuCSV, &UpBumperQiuCSV::destroyInstance);
     }
     return g_table;
 }

@@ -2,25 +2,20 @@
 
 #include <string>
 
-#include "board/BumperQiuCSVData.h"
-#include "board/CustomsJsonData.h"
-#include "board/HCSVFile.h"
-#include "bottom/DownBumperQiuCSV.h"
-#include "bottom/GB2ShapeCache.h"
-#include "bottom/UpBumperQiuCSV.h"
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
+#include "core/ScreenPolicy.h"
 #include "data/BGMControl.h"
-#include "data/CustomsCSVData.h"
-#include "data/UiConfigRead.h"
+#include "data/GameLifetimes.h"
 #include "data/UserData.h"
+#include "engine/core/Log.h"
 #include "engine/platform/HostView.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/AnalyticsSettings.h"
 #include "host/MobClickCpp.h"
 #include "host/MobClickCppDelegate.h"
 #include "host/OpJni.h"
-#include "screens/TechnologyScene.h"
 
 namespace {
 
@@ -28,63 +23,13 @@ const char kFirstTimeKey[] = "FIRST_TIME_VALUE";
 const char kSoundVolumeKey[] = "SOUND_VOLUME_PERCENT";
 const char kMusicVolumeKey[] = "MUSIC_VOLUME_PERCENT";
 const float kFirstStartVolumePercent = 50.0f;
-// Screens taller than this (height / width) keep the design width.
-const double kTallScreenRatio = 1.6;
-
-AppDelegate::TeardownObserver& teardownObserver() {
-    static AppDelegate::TeardownObserver observer;
-    return observer;
-}
-
-struct TeardownStep {
-    const char* singleton;
-    void (*destroy)();
-};
-
-// Later singletons may still be used while earlier ones go (the sound controller saves its
-// switches through the player data, the global state reads the tables), hence this order.
-const TeardownStep kTeardownOrder[] = {
-    {"CustomsJsonData", [] { CustomsJsonData::destroyInstance(); }},
-    {"GB2ShapeCache",
-     [] {
-         GB2ShapeCache::sharedGB2ShapeCache()->reset();
-         GB2ShapeCache::destroyInstance();
-     }},
-    {"UpBumperQiuCSV", [] { UpBumperQiuCSV::destroyInstance(); }},
-    {"BGMControl", [] { BGMControl::destroyInstance(); }},
-    {"UserData", [] { UserData::destroyInstance(); }},
-    {"GlobalData", [] { GlobalData::destroyInstance(); }},
-    {"DownBumperQiuCSV", [] { DownBumperQiuCSV::destroyInstance(); }},
-    {"BumperQiuCSVData", [] { BumperQiuCSVData::destroyInstance(); }},
-    {"HCSVFile", [] { HCSVFile::destroyInstance(); }},
-    {"CustomsCSVData", [] { CustomsCSVData::destroyInstance(); }},
-    {"UiConfigRead", [] { UiConfigRead::destroyInstance(); }},
-};
 
 }  // namespace
 
+AppDelegate::AppDelegate(FirstScene firstScene) : firstScene_(firstScene) {}
+
 AppDelegate::~AppDelegate() {
-    destroySingletons();
-}
-
-void AppDelegate::setTeardownObserver(TeardownObserver observer) {
-    teardownObserver() = std::move(observer);
-}
-
-void AppDelegate::destroySingletons() {
-    for (const TeardownStep& step : kTeardownOrder) {
-        step.destroy();
-        if (teardownObserver())
-            teardownObserver()(step.singleton);
-    }
-}
-
-ScreenPolicy AppDelegate::screenPolicyFor(float frameWidth, float frameHeight) {
-    // Single precision on purpose: a 16:10 screen gives 1.600000023841858, which counts as tall.
-    float ratio = frameHeight / frameWidth;
-    if (static_cast<double>(ratio) > kTallScreenRatio)
-        return ScreenPolicy{engine::ResolutionPolicy::FixedWidth, false};
-    return ScreenPolicy{engine::ResolutionPolicy::FixedHeight, true};
+    GameLifetimes::destroyAll();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -94,7 +39,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     reportUnlocksToHost();
     // Its first access runs the first-run initialisation of the save data.
     GlobalData::sharedGlobalData();
-    applyScreenPolicy();
+    ScreenPolicy::applyAtStartUp();
     writeFirstStartVolumes();
     OpJni::toaWakenCoin();
     umeng::MobClickCpp::startLevel("01");
@@ -113,6 +58,12 @@ void AppDelegate::applicationWillEnterForeground() {
     umeng::MobClickCpp::applicationWillEnterForeground();
     engine::Director::getInstance()->startAnimation();
     BGMControl::sharedSoundControl()->resumeBackgroundMusic();
+}
+
+void AppDelegate::applicationScreenSizeChanged(int width, int height) {
+    (void)width;
+    (void)height;
+    ScreenPolicy::keepAfterResize();
 }
 
 void AppDelegate::startAnalytics() {
@@ -137,18 +88,6 @@ void AppDelegate::startDirector() {
     director->setAnimationInterval(1.0 / 60);
 }
 
-void AppDelegate::applyScreenPolicy() {
-    engine::Director* director = engine::Director::getInstance();
-    // Before the design resolution is set, the visible size is the screen in pixels.
-    const engine::Size& frame = director->getFrameSize();
-    ScreenPolicy screen = screenPolicyFor(frame.width, frame.height);
-    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, screen.policy);
-    GlobalData* global = GlobalData::sharedGlobalData();
-    global->playfieldWidth = kPlayfieldWidth;
-    if (screen.sideBar)
-        global->haveSideBar = true;
-}
-
 void AppDelegate::writeFirstStartVolumes() {
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     if (store->getBoolForKey(kFirstTimeKey, false))
@@ -160,6 +99,11 @@ void AppDelegate::writeFirstStartVolumes() {
     store->flush();
 }
 
-void AppDelegate::runFirstScene() {
-    engine::Director::getInstance()->runWithScene(TechnologyScene::scene(TechnologyScene::kMainMenu));
+void AppDelegate::runFirstScene() const {
+    engine::Scene* scene = firstScene_ ? firstScene_() : nullptr;
+    if (!scene) {
+        engine::log("AppDelegate: there is no first scene to run");
+        return;
+    }
+    engine::Director::getInstance()->runWithScene(scene);
 }

@@ -1,45 +1,35 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/platform/HostApplication.h"
-#include "engine/scene/Director.h"
 
-// How the 720 x 1280 design is fitted to a screen, and whether the playfield then needs bars.
-struct ScreenPolicy {
-    engine::ResolutionPolicy policy;
-    bool sideBar;
-};
+namespace engine {
+class Scene;
+}
 
-// The game's application: the start-up, the moves to the background and back, and at exit the
-// destruction of the game's singletons in their fixed order.
+// The game's application: the start-up, the moves to the background and back, a resized screen,
+// and at exit the end of the game's singletons (in the order GameLifetimes owns).
 class AppDelegate : public engine::HostApplication {
 public:
-    static constexpr float kDesignWidth = 720.0f;
-    static constexpr float kDesignHeight = 1280.0f;
-    static constexpr float kPlayfieldWidth = 720.0f;
+    // Makes the scene the start-up runs first. The program that creates the application names it
+    // (the main scene's start, TechnologyScene::startScene), so that the start-up needs no header
+    // of the screens above it.
+    using FirstScene = engine::Scene* (*)();
 
-    AppDelegate() = default;
+    explicit AppDelegate(FirstScene firstScene);
     ~AppDelegate() override;
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
-
-    // Tall screens (height / width above 1.6, the ratio taken in single precision as the phone
-    // computes it) keep the design width; wider ones keep the design height and get side bars.
-    static ScreenPolicy screenPolicyFor(float frameWidth, float frameHeight);
-
-    // Told the name of each singleton as the teardown destroys it (tests follow the order).
-    using TeardownObserver = std::function<void(const char* singleton)>;
-    static void setTeardownObserver(TeardownObserver observer);
+    // The screens keep the area they were laid out for (see ScreenPolicy).
+    void applicationScreenSizeChanged(int width, int height) override;
 
 private:
     static void startAnalytics();
     static void reportUnlocksToHost();
     static void startDirector();
-    static void applyScreenPolicy();
     static void writeFirstStartVolumes();
-    static void runFirstScene();
-    static void destroySingletons();
+    void runFirstScene() const;
+
+    FirstScene firstScene_;
 };

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "core/GlobalData.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/UserData.h"
 #include "engine/core/Log.h"
@@ -60,7 +61,7 @@ bool PlayerAbilityScene::init() {
     setKeypadEnabled(true);
     setTouchPriority(0);
     setSwallowsTouches(true);
-    setTag(kTag);
+    setTag(GameTags::kGameLayer);
     return true;
 }
 

@@ -16,7 +16,6 @@ class Sprite;
 // touches, the back key and the per-frame tick to the in-level HUD.
 class PlayerAbilityScene : public engine::Layer {
 public:
-    static constexpr int kTag = 41;
     static constexpr const char* kBackground = "MasterMap/bg_game&level&main.jpg";
     static constexpr int kBarOpacity = 60;
 

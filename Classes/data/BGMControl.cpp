@@ -4,6 +4,7 @@
 
 #include <rapidjson/document.h>
 
+#include "data/GameLifetimes.h"
 #include "data/UserData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
@@ -35,6 +36,7 @@ int timepieceMillis(const engine::JsonFields& entry) {
 BGMControl* BGMControl::sharedSoundControl() {
     if (!g_soundControl) {
         g_soundControl = new BGMControl();
+        GameLifetimes::created(GameLifetimes::Singleton::BGMControl, &BGMControl::destroyInstance);
     }
     return g_soundControl;
 }

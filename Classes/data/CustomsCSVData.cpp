@@ -1,6 +1,7 @@
 #include "data/CustomsCSVData.h"
 
-#include "board/HCSVFile.h"
+#include "data/GameLifetimes.h"
+#include "data/HCSVFile.h"
 
 namespace {
 CustomsCSVData* g_levelMap = nullptr;
@@ -12,6 +13,7 @@ const char* const kLevelPointFile = "FolderCSV/Point.csv";
 CustomsCSVData* CustomsCSVData::ShareLevelMapData() {
     if (!g_levelMap) {
         g_levelMap = new CustomsCSVData();
+        GameLifetimes::created(GameLifetimes::Singleton::CustomsCSVData, &CustomsCSVData::destroyInstance);
         g_levelMap->loadData(kLevelPointFile);
     }
     return g_levelMap;

@@ -1,5 +1,6 @@
 #include "data/UiConfigRead.h"
 
+#include "data/GameLifetimes.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/JsonFieldReader.h"
 #include "engine/storage/JsonFields.h"
@@ -171,6 +172,7 @@ std::string formatLevelPattern(const std::string& pattern, int number) {
 UiConfigRead* UiConfigRead::getInstance() {
     if (!g_uiConfig) {
         g_uiConfig = new UiConfigRead();
+        GameLifetimes::created(GameLifetimes::Singleton::UiConfigRead, &UiConfigRead::destroyInstance);
     }
     return g_uiConfig;
 }

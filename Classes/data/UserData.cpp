@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "board/HCSVFile.h"
+#include "data/GameLifetimes.h"
+#include "data/HCSVFile.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {
@@ -48,6 +49,7 @@ engine::KeyValueStore* store() {
 UserData* UserData::sharedUserData() {
     if (!g_userData) {
         g_userData = new UserData();
+        GameLifetimes::created(GameLifetimes::Singleton::UserData, &UserData::destroyInstance);
     }
     return g_userData;
 }

@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "core/GlobalData.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
+#include "hud/LevelHud.h"
 #include "data/BGMControl.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
@@ -17,13 +19,6 @@
 #include "host/OpJni.h"
 #include "screens/OperationLayer.h"
 #include "screens/WatchAndDownloadReward.h"
-
-// The in-level HUD comes with its own screens; until it is part of the build a reward during a
-// level is credited without the HUD's refresh.
-#if __has_include("hud/PlayerAbilityLayer.h")
-#include "hud/PlayerAbilityLayer.h"
-#define BUBBLE_HAVE_HUD 1
-#endif
 
 namespace {
 const int kShadeOpacity = 50;
@@ -65,23 +60,20 @@ bool BumperQiuGoldsLayer::creditRunningScreen() {
     if (!running)
         return false;
     GlobalData* global = GlobalData::sharedGlobalData();
-    if (engine::Node* game = running->getChildByTag(kGameLayerTag)) {
+    if (engine::Node* game = running->getChildByTag(GameTags::kGameLayer)) {
         global->SetUserGold(global->GetUserGold() + amount_);
-#ifdef BUBBLE_HAVE_HUD
-        if (auto* hud = dynamic_cast<PlayerAbilityLayer*>(game->getChildByTag(kHudTag)))
+        if (LevelHud* hud = LevelHud::inGameLayer(game))
             hud->refreshGold();
-#else
-        (void)game;
-#endif
         return true;
     }
-    engine::Node* mainScene = running->getChildByTag(kMainSceneTag);
+    engine::Node* mainScene = running->getChildByTag(GameTags::kMainScene);
     if (!mainScene)
         return false;
     global->SetUserGold(global->GetUserGold() + amount_);
-    if (auto* map = dynamic_cast<OperationLayer*>(mainScene->getChildByTag(kLevelMapTag)))
+    if (auto* map = dynamic_cast<OperationLayer*>(mainScene->getChildByTag(GameTags::kLevelMap)))
         map->flushShow(nullptr);
-    if (auto* dialog = dynamic_cast<WatchAndDownloadReward*>(mainScene->getChildByTag(kFreeCoinsTag)))
+    if (auto* dialog =
+            dynamic_cast<WatchAndDownloadReward*>(mainScene->getChildByTag(GameTags::kFreeCoinsDialog)))
         dialog->refreshShow();
     return true;
 }

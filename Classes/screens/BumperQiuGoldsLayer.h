@@ -11,11 +11,6 @@ public:
     static constexpr float kRemoveDelay = 4.5f;
     static constexpr float kSoundDelay = 0.3f;
     static constexpr int kTouchPriority = -128;
-    static constexpr int kGameLayerTag = 41;
-    static constexpr int kHudTag = 39;
-    static constexpr int kMainSceneTag = 42;
-    static constexpr int kLevelMapTag = 40;
-    static constexpr int kFreeCoinsTag = 35;
     static constexpr const char* kPanel = "MasterMap/coins_reward/coins_reward_bottom.png";
     static constexpr const char* kCoins = "MasterMap/coins_reward/coins.png";
     static constexpr const char* kDigits = "MasterMap/coins_reward/coins_font.png";

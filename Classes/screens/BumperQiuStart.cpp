@@ -1,5 +1,6 @@
 #include "screens/BumperQiuStart.h"
 
+#include "data/GameTags.h"
 #include "data/BGMControl.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
@@ -15,6 +16,7 @@
 #include "host/OpJni.h"
 #include "screens/UIUtil.h"
 #include "screens/UiDelegate.h"
+#include "screens/WatchAndDownloadReward.h"
 
 namespace {
 const float kPressScale = 0.8f;
@@ -38,7 +40,7 @@ bool BumperQiuStart::init() {
     }
     if (!loadLayout())
         return false;
-    attachButton("btn_play", kPlay);
+    attachButton("btn_play", DelegateCodes::kPlay);
     attachButton("CheckBox_sound", kSoundSwitch);
     attachButton("CheckBox_music", kMusicSwitch);
     attachButton("btn_like", kLike);
@@ -106,7 +108,7 @@ void BumperQiuStart::setAllWidgetTouchEable(bool enabled) {
 void BumperQiuStart::onEnter() {
     Layer::onEnter();
     engine::NotificationCenter::getInstance()->addObserver(
-        this, [this](void*) { cleanActFlag(); }, kFreeCoinsClosed);
+        this, [this](void*) { cleanActFlag(); }, WatchAndDownloadReward::kFreeCoinsClosed);
     setAllWidgetTouchEable(true);
     scheduleOnce([this](float dt) { callStartRewardAwaken(dt); }, "callStartRewardAwaken",
                  kRewardAwakenDelay);
@@ -163,10 +165,10 @@ void BumperQiuStart::normalCallback(engine::Node* node, engine::Widget* widget) 
     (void)node;
     BGMControl* sound = BGMControl::sharedSoundControl();
     switch (widget->getTag()) {
-        case kPlay:
+        case DelegateCodes::kPlay:
         case 3001:
         case 19992:
-        case 19996:
+        case DelegateCodes::kPlayVideo:
             // The menu is on its way out: it stays busy.
             reportToDelegate(widget->getTag());
             break;

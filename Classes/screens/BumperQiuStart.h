@@ -15,9 +15,7 @@ class BumperQiuStart : public engine::Layer {
 public:
     static constexpr const char* kLayoutFile = "UI/Main_UI.ExportJson";
     static constexpr const char* kBackground = "MasterMap/bg_main.jpg";
-    static constexpr const char* kFreeCoinsClosed = "free_coins_close_msg";
     enum Tag {
-        kPlay = 19991,
         kLike = 19993,
         kShare = 19995,
         kMusicSwitch = 19997,

@@ -1,6 +1,7 @@
 #include "screens/DeveloperScreens.h"
 
-#include "core/GlobalData.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -36,7 +37,7 @@ void DeveloperScreens::shiftListWhenShown(float listShift) {
         [scheduler, listShift](float) {
             engine::Scene* running = engine::Director::getInstance()->getRunningScene();
             auto* main = running
-                             ? dynamic_cast<TechnologyScene*>(running->getChildByTag(TechnologyScene::kTag))
+                             ? dynamic_cast<TechnologyScene*>(running->getChildByTag(GameTags::kMainScene))
                              : nullptr;
             OperationLayer* map = main ? main->getLevelMap() : nullptr;
             engine::TableView* list = map ? map->getTableView() : nullptr;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/GlobalData.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/CustomsCSVData.h"
 #include "data/UiConfigRead.h"
@@ -65,7 +66,7 @@ bool OperationLayer::init() {
     flushShow();
     if (GlobalData::sharedGlobalData()->getGiftShow())
         scheduleOnce([this](float dt) { showGift(dt); }, "showGift", kGiftDelay);
-    setTag(kTag);
+    setTag(GameTags::kLevelMap);
     setTouchEnabled(true);
     setKeypadEnabled(true);
     return true;
@@ -114,9 +115,9 @@ bool OperationLayer::createTopBar() {
     coinButton_ = topBar_->getWidgetByName("btn_coins");
     freeCoinsButton_ = topBar_->getWidgetByName("btn_FreeCoins");
     addMarker_ = topBar_->getWidgetByName("btn_add");
-    attachButton(coinButton_, kCoinButtonTag);
-    attachButton(backButton_, kBackTag);
-    attachButton(freeCoinsButton_, kCoinButtonTag);
+    attachButton(coinButton_, DelegateCodes::kOpenFreeCoins);
+    attachButton(backButton_, DelegateCodes::kBackToMenu);
+    attachButton(freeCoinsButton_, DelegateCodes::kOpenFreeCoins);
     return true;
 }
 
@@ -168,7 +169,7 @@ void OperationLayer::goToMainScene(engine::Node* sender) {
         engine::Scene* running = director->getRunningScene();
         BumperQiuGiftAward* gift = BumperQiuGiftAward::create();
         if (running && gift)
-            running->addChild(gift, kGiftZOrder, kGiftTag);
+            running->addChild(gift, kGiftZOrder, GameTags::kGiftDialog);
         return;
     }
     engine::Scene* scene = engine::Scene::create();
@@ -183,7 +184,7 @@ void OperationLayer::showGift(float dt) {
 }
 
 void OperationLayer::btnCalback(engine::Widget* widget, engine::TouchEventType type) {
-    const bool coinButton = widget->getTag() == kCoinButtonTag;
+    const bool coinButton = widget->getTag() == DelegateCodes::kOpenFreeCoins;
     const float rest = coinButton ? 0.8f : 1.0f;
     switch (type) {
         case engine::TouchEventType::Began:

@@ -11,7 +11,6 @@ class Ref;
 class TableView;
 class TouchGroup;
 }  // namespace engine
-class TechnologyScene;
 class UiDelegate;
 
 // The level select screen: a scrolling list with one button per configured level and a top bar
@@ -21,13 +20,9 @@ class OperationLayer : public engine::Layer,
                        public engine::TableViewDataSource,
                        public engine::TableViewDelegate {
 public:
-    static constexpr int kTag = 40;
     static constexpr const char* kLayoutFile = "UI/Level_UI.ExportJson";
     static constexpr const char* kBackground = "MasterMap/bg_game&level&main.jpg";
     static constexpr int kTopBarZOrder = 15;
-    static constexpr int kCoinButtonTag = 199982;
-    static constexpr int kBackTag = 1981;
-    static constexpr int kGiftTag = 5001;
     static constexpr int kGiftZOrder = 500;
     static constexpr int kFirstGiftLevel = 6;
     static constexpr float kGiftDelay = 0.3f;
@@ -40,8 +35,10 @@ public:
 
     void setDelegate(UiDelegate* delegate) { delegate_ = delegate; }
     UiDelegate* getDelegate() const { return delegate_; }
-    void setMainScene(TechnologyScene* scene) { mainScene_ = scene; }
-    TechnologyScene* getMainScene() const { return mainScene_; }
+    // The main scene that hosts the map; only a node to the map, which reports to it through the
+    // delegate.
+    void setMainScene(engine::Node* scene) { mainScene_ = scene; }
+    engine::Node* getMainScene() const { return mainScene_; }
 
     unsigned numberOfCellsInTableView(engine::TableView* table) override;
     engine::Size tableCellSizeForIndex(engine::TableView* table, unsigned idx) override;
@@ -75,7 +72,7 @@ private:
     void attachButton(engine::Widget* widget, int tag);
 
     UiDelegate* delegate_ = nullptr;        // not owned
-    TechnologyScene* mainScene_ = nullptr;  // not owned
+    engine::Node* mainScene_ = nullptr;     // not owned
     engine::TableView* table_ = nullptr;    // child
     engine::TouchGroup* topBar_ = nullptr;  // child
     engine::AtlasLabel* coinLabel_ = nullptr;

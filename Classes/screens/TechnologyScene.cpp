@@ -1,9 +1,10 @@
 #include "screens/TechnologyScene.h"
 
-#include "board/BumperQiuCSVData.h"
 #include "bottom/DownBumperQiuCSV.h"
 #include "bottom/UpBumperQiuCSV.h"
+#include "data/GameTags.h"
 #include "data/BGMControl.h"
+#include "data/BumperQiuCSVData.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/RefPtr.h"
@@ -67,6 +68,10 @@ engine::Action* spinForever() {
 
 }  // namespace
 
+engine::Scene* TechnologyScene::startScene() {
+    return scene(kMainMenu);
+}
+
 engine::Scene* TechnologyScene::scene(int type) {
     engine::Scene* scene = engine::Scene::create();
     if (TechnologyScene* layer = create(type))
@@ -118,7 +123,7 @@ bool TechnologyScene::initWithType(int type) {
     }
     schedule([this](float dt) { loadFinishedCall(dt); }, "loadFinishedCall", kLoadCheckInterval);
     setKeypadEnabled(true);
-    setTag(kTag);
+    setTag(GameTags::kMainScene);
     scheduleOnce([this](float dt) { loadJson(dt); }, "loadJson", kLoadDelay);
     return true;
 }
@@ -217,34 +222,34 @@ void TechnologyScene::removeThisNode(int code, engine::Node* node) {
     // The sender may be inside its own handler: it stays alive until this call is done.
     engine::RefPtr<engine::Node> sender(node);
     switch (code) {
-        case kPlay:
+        case DelegateCodes::kPlay:
             OpJni::hiddenIcon();
             mainMenu_ = nullptr;
             if (node)
                 node->removeFromParentAndCleanup(true);
             showLevelMap();
             break;
-        case kBackToMenu:
+        case DelegateCodes::kBackToMenu:
             if (node)
                 node->removeFromParentAndCleanup(true);
             levelMap_ = nullptr;
             showMainMenu();
             break;
-        case kOpenFreeCoins:
+        case DelegateCodes::kOpenFreeCoins:
             showFreeCoins();
             break;
-        case kFreeCoinsClosed:
+        case DelegateCodes::kFreeCoinsClosed:
             freeCoins_ = nullptr;
             if (node)
                 node->removeFromParentAndCleanup(true);
             break;
-        case 19996:
+        case DelegateCodes::kPlayVideo:
             OpJni::callVideoPlay();
             break;
-        case 1983:
+        case DelegateCodes::kIconClick:
             OpJni::iconClick();
             break;
-        case 2041:
+        case DelegateCodes::kRemoveSender:
             if (node)
                 node->removeFromParentAndCleanup(true);
             break;
@@ -270,7 +275,7 @@ void TechnologyScene::keyBackClicked() {
     if (!levelMap_ || freeCoins_)
         return;
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (engine::Node* gift = running ? running->getChildByTag(kGiftDialogTag) : nullptr) {
+    if (engine::Node* gift = running ? running->getChildByTag(GameTags::kGiftDialog) : nullptr) {
         closeGiftDialog(gift);
         return;
     }

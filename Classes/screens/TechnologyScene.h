@@ -19,10 +19,8 @@ class WatchAndDownloadReward;
 class TechnologyScene : public engine::Layer, public UiDelegate {
 public:
     enum UiType { kMainMenu = 0, kLevelMap = 1 };
-    static constexpr int kTag = 42;
     static constexpr int kLoadingBackgroundTag = 2233;
     static constexpr int kFreeCoinsZOrder = 35;
-    static constexpr int kGiftDialogTag = 5001;
     static constexpr const char* kBackground = "MasterMap/bg_game&level&main.jpg";
     static constexpr const char* kLoadingCaption = "MasterMap/loading.png";
     static constexpr const char* kSpinner = "MasterMap/load_imge.png";
@@ -30,6 +28,9 @@ public:
     static constexpr float kLoadDelay = 0.2f;
 
     static engine::Scene* scene(int type);
+    // The game's first scene: the main scene with its loading phase, then the main menu. The
+    // program hands it to the application (AppDelegate) it creates.
+    static engine::Scene* startScene();
     static TechnologyScene* create(int type);
     bool initWithType(int type);
 

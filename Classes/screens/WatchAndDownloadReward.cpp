@@ -1,5 +1,6 @@
 #include "screens/WatchAndDownloadReward.h"
 
+#include "data/GameTags.h"
 #include "data/BGMControl.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -22,20 +23,20 @@ int kShopClosedFromFreeCoins = 2;
 bool WatchAndDownloadReward::init() {
     if (!Layer::init())
         return false;
-    setTag(kTag);
+    setTag(GameTags::kFreeCoinsDialog);
     addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kShadeOpacity)));
     BGMControl::sharedSoundControl()->playEffect("target");
     if (!loadLayout())
         return false;
     attachButton("btn_free", kVideo);
     attachButton("btn_offer", kOffer);
-    attachButton("btn_close", kClose);
+    attachButton("btn_close", DelegateCodes::kFreeCoinsClosed);
     setOverCallBack_ = [this] {
         engine::RefPtr<WatchAndDownloadReward> self(this);
         engine::NotificationCenter::getInstance()->postNotification(kFreeCoinsClosed);
         closing_ = false;
         if (delegate_)
-            delegate_->removeThisNode(kClose, this);
+            delegate_->removeThisNode(DelegateCodes::kFreeCoinsClosed, this);
         else
             removeFromParentAndCleanup(true);
     };
@@ -137,7 +138,7 @@ void WatchAndDownloadReward::runReleased(int tag) {
             closing_ = false;
             OpJni::callOfferWall();
             break;
-        case kClose:
+        case DelegateCodes::kFreeCoinsClosed:
             if (closing_)
                 return;
             closing_ = true;

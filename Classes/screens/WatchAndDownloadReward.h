@@ -14,7 +14,6 @@ class UiDelegate;
 // with "free_coins_close_msg" (and, for the dialogs waiting under it, "shop_close_msg").
 class WatchAndDownloadReward : public engine::Layer {
 public:
-    static constexpr int kTag = 35;
     static constexpr int kLayoutZOrder = 35;
     static constexpr int kTouchPriority = -1280;
     static constexpr int kShadeOpacity = 200;
@@ -22,7 +21,8 @@ public:
     static constexpr const char* kActionFile = "VideoOffer_UI.ExportJson";
     static constexpr const char* kFreeCoinsClosed = "free_coins_close_msg";
     static constexpr const char* kShopClosed = "shop_close_msg";
-    enum Tag { kVideo = 3001, kOffer = 3002, kClose = 3003 };
+    // Its close button carries DelegateCodes::kFreeCoinsClosed.
+    enum Tag { kVideo = 3001, kOffer = 3002 };
 
     ENGINE_CREATE_FUNC(WatchAndDownloadReward)
     bool init() override;

@@ -7,6 +7,7 @@
 #include "engine/platform/JniHelper.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
+#include "screens/TechnologyScene.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ JNIEXPORT void JNICALL Java_org_bubble_engine_HostRenderer_nativeInit(JNIEnv* en
                                                                       jint height) {
     (void)env;
     (void)cls;
-    engine::HostRenderer::surfaceCreated(width, height, [] { return new AppDelegate(); });
+    engine::HostRenderer::surfaceCreated(width, height,
+                                         [] { return new AppDelegate(&TechnologyScene::startScene); });
 }
 
 JNIEXPORT void JNICALL Java_org_bubble_engine_HostRenderer_nativeRender(JNIEnv* env, jclass cls, jfloat dt) {

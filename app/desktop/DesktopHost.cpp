@@ -8,12 +8,14 @@
 #include "engine/platform/HostRenderer.h"
 #include "engine/platform/HostView.h"
 #include "engine/platform/JniRegistry.h"
+#include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/AnalyticsLog.h"
 #include "host/OpJni.h"
+#include "screens/TechnologyScene.h"
 
 namespace {
 
@@ -145,8 +147,8 @@ bool DesktopHost::startApplication(const DesktopHostOptions& options) {
     DesktopHostOptions effective = options;
     effective.loadRewardSettings();
     registerHostMethods(effective);
-    engine::HostApplication* application =
-        engine::HostRenderer::surfaceCreated(options.width, options.height, [] { return new AppDelegate(); });
+    engine::HostApplication* application = engine::HostRenderer::surfaceCreated(
+        options.width, options.height, [] { return new AppDelegate(&TechnologyScene::startScene); });
     if (!application) {
         engine::log("desktop: the application did not start");
         unregisterHostMethods();
@@ -161,6 +163,14 @@ void DesktopHost::stopApplication() {
     engine::HostView::destroyInstance();
     AnalyticsLog::destroyInstance();
     unregisterHostMethods();
+}
+
+void DesktopHost::followWindow(engine::SdlBackend& backend) {
+    backend.onEnteredBackground = [] { engine::HostRenderer::paused(); };
+    backend.onWillEnterForeground = [] { engine::HostRenderer::resumed(); };
+    backend.onFrameResized = [](int width, int height) {
+        engine::HostRenderer::surfaceChanged(width, height);
+    };
 }
 
 int runDesktopApplication(const DesktopHostOptions& options, const std::function<void()>& frameLoop) {

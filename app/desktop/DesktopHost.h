@@ -4,6 +4,10 @@
 
 #include "DesktopHostOptions.h"
 
+namespace engine {
+class SdlBackend;
+}
+
 // The desktop's stand-in for the Android host application: it answers every method of the host
 // plug-in ("com/mirvanplug/OpMain") and of its event class ("com/common/utils/UmengEvent") from
 // the JNI registry, under the same names and signatures as on the phone.
@@ -28,6 +32,9 @@ public:
     // At exit, after the director is gone: destroys the application (and with it the game's
     // singletons), closes the save data and the analytics log, and removes the host plug-in.
     static void stopApplication();
+    // Makes the window report to the game as the phone's host reports its screen: minimising is
+    // the move to the background and back, a resize is a surface of a new size.
+    static void followWindow(engine::SdlBackend& backend);
 };
 
 // The whole desktop program around startApplication: game data from options.resourceDir, save

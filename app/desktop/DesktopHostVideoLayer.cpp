@@ -4,7 +4,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
-#include "host/CoinsReward.h"
+#include "screens/CoinsReward.h"
 
 namespace {
 const engine::Color4B kShade(0, 0, 0, 210);

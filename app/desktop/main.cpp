@@ -7,15 +7,15 @@
 #include <string>
 
 #include "app/desktop/DesktopHost.h"
+#include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopSaveTransfer.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
+#include "core/ScreenPolicy.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/platform/DesktopOptions.h"
 #include "engine/platform/HeadlessBackend.h"
-#include "engine/platform/HostRenderer.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
@@ -28,7 +28,7 @@ namespace {
 
 // Game data: the source tree's Resources/ first (so a developer's edits show at once), then the
 // generated pictures and sounds of the build, then Resources/ beside an installed program.
-void setUpFiles(const engine::DesktopOptions& options) {
+void setUpFiles(const DesktopOptions& options) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::vector<std::string> paths = {BUBBLE_SOURCE_DIR "/Resources/"};
 #ifdef BUBBLE_GENERATED_DIR
@@ -43,12 +43,23 @@ void setUpFiles(const engine::DesktopOptions& options) {
         files->setWritablePath(options.saveDir);
 }
 
+// The demos have no application to choose the design resolution: they take the game's rule for
+// the director's frame size each time they are built.
+void fitDemoToScreen() {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size& frame = director->getFrameSize();
+    director->setDesignResolutionSize(ScreenPolicy::kDesignWidth, ScreenPolicy::kDesignHeight,
+                                      ScreenPolicy::choose(frame.width, frame.height).policy);
+}
+
 // The real game: the desktop host plug-in and the application, whose start-up runs the first
 // scene. The window (or headless screen) size is the phone's screen.
-bool runFirstScene(const engine::DesktopOptions& options) {
+bool runFirstScene(const DesktopOptions& options) {
     if (options.demo || options.mediaDemo) {
         // The engine's demos: pictures, labels, actions and sound without the game, or its
-        // layouts and skeletal animations with the game's assets.
+        // layouts and skeletal animations with the game's assets. They are laid out for the game's
+        // design resolution, fitted the way the game fits it.
+        fitDemoToScreen();
         engine::Scene* scene = options.mediaDemo ? demo::MediaDemoScene::scene() : demo::DemoScene::scene();
         if (!scene) {
             engine::log("bubble: the demo scene cannot be built");
@@ -83,7 +94,7 @@ void shutDown() {
     SDL_Quit();
 }
 
-int runHeadless(const engine::DesktopOptions& options) {
+int runHeadless(const DesktopOptions& options) {
     int status = 0;
     {
         engine::HeadlessBackend backend(static_cast<float>(options.width),
@@ -97,7 +108,7 @@ int runHeadless(const engine::DesktopOptions& options) {
     return status;
 }
 
-int runWindow(const engine::DesktopOptions& options) {
+int runWindow(const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
     int status = 0;
     {
@@ -120,16 +131,14 @@ int runWindow(const engine::DesktopOptions& options) {
                     director->startAnimation();
                     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
                 };
-            } else {
-                backend.onEnteredBackground = [] { engine::HostRenderer::paused(); };
-                backend.onWillEnterForeground = [] { engine::HostRenderer::resumed(); };
-            }
-            if (!screenshot) {
-                setUpAudio();
                 // The demo lays itself out for one screen shape: build it again for the new one.
                 if (options.demo)
                     backend.onFrameResized = [options](int, int) { runFirstScene(options); };
+            } else {
+                DesktopHost::followWindow(backend);
             }
+            if (!screenshot)
+                setUpAudio();
             if (!runFirstScene(options)) {
                 status = 1;
             } else if (screenshot) {
@@ -146,14 +155,14 @@ int runWindow(const engine::DesktopOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::DesktopOptions options;
+    DesktopOptions options;
     std::string error;
-    if (!engine::DesktopOptions::parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "bubble: %s\n%s", error.c_str(), engine::DesktopOptions::usage());
+    if (!DesktopOptions::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "bubble: %s\n%s", error.c_str(), DesktopOptions::usage());
         return 2;
     }
     if (options.help) {
-        std::fputs(engine::DesktopOptions::usage(), stdout);
+        std::fputs(DesktopOptions::usage(), stdout);
         return 0;
     }
     // Save transfers run before anything of the game or a window exists.

@@ -1,13 +1,12 @@
 #include "engine/platform/HeadlessBackend.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/platform/ScreenPolicy.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
 
 HeadlessBackend::HeadlessBackend(float frameWidth, float frameHeight) : director_(Director::getInstance()) {
-    ScreenPolicy::apply(director_, frameWidth, frameHeight);
+    director_->setFrameSize(frameWidth, frameHeight);
     director_->setRenderer(&renderer_);
     AudioEngine::getInstance()->setDevice(nullptr);  // the silent, recording device
 }

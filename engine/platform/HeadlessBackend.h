@@ -11,7 +11,8 @@ class Director;
 // so that every run is the same. Destroy it before the director.
 class HeadlessBackend {
 public:
-    // The frame size plays the role of the phone's screen, as the window's does on the desktop.
+    // The frame size plays the role of the phone's screen, as the window's does on the desktop;
+    // the design resolution and its policy are the application's.
     HeadlessBackend(float frameWidth, float frameHeight);
     ~HeadlessBackend();
     HeadlessBackend(const HeadlessBackend&) = delete;

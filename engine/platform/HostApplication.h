@@ -18,6 +18,14 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The drawing surface changed its size (a desktop window was resized); the director has the
+    // new frame size already and keeps fitting the design resolution the application chose with
+    // the policy it chose. An application whose screens depend on the screen's shape decides here
+    // what to do; by default nothing more happens.
+    virtual void applicationScreenSizeChanged(int width, int height) {
+        (void)width;
+        (void)height;
+    }
 
     // Launches the application: 0 when the start-up succeeded, 1 otherwise.
     int run();

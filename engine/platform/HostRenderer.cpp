@@ -4,6 +4,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/platform/HostApplication.h"
 #include "engine/platform/HostView.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/TextureCache.h"
 
 namespace engine {
@@ -26,6 +27,17 @@ HostApplication* HostRenderer::surfaceCreated(int width, int height,
     if (application && application->run() != 0)
         log("HostRenderer: the application's start-up failed");
     return application;
+}
+
+void HostRenderer::surfaceChanged(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    if (HostView* view = HostView::getInstance())
+        view->setFrameSize(w, h);
+    Director::getInstance()->setFrameSize(w, h);
+    if (HostApplication* application = HostApplication::getInstance())
+        application->applicationScreenSizeChanged(width, height);
 }
 
 void HostRenderer::paused() {

@@ -20,6 +20,10 @@ public:
     // Returns the application that was made, or null when none was.
     static HostApplication* surfaceCreated(int width, int height, const ApplicationFactory& makeApplication);
 
+    // The drawing surface has a new size in pixels: the view and the director take it, then the
+    // application is told. Sizes of zero or less (a window minimised to nothing) are ignored.
+    static void surfaceChanged(int width, int height);
+
     // The host went to the background / came back.
     static void paused();
     static void resumed();

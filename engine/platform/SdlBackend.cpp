@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/ScreenPolicy.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/scene/Director.h"
 
@@ -113,7 +112,7 @@ void SdlBackend::updateFrameSize() {
         return;  // minimised to nothing: keep the last mapping
     if (windowW > 0 && windowH > 0)
         events_->setPixelRatio(static_cast<float>(pixelW) / windowW, static_cast<float>(pixelH) / windowH);
-    ScreenPolicy::apply(director_, static_cast<float>(pixelW), static_cast<float>(pixelH));
+    director_->setFrameSize(static_cast<float>(pixelW), static_cast<float>(pixelH));
     if (onFrameResized)
         onFrameResized(pixelW, pixelH);
 }

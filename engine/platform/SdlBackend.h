@@ -35,8 +35,9 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // Opens the window and its renderer and gives the director the frame size and screen
-    // policy. False (with a log line) when there is no video device.
+    // Opens the window and its renderer and gives the director the window's size in pixels as its
+    // frame size; the design resolution and its policy are the application's. False (with a log
+    // line) when there is no video device.
     bool open(const Config& config);
     // Runs frames until the window is closed or the director is asked to end, at most
     // `maxFrames` frames when that is positive. Returns the number of frames run.
@@ -55,7 +56,8 @@ public:
     // Set by the application: the window was minimised / is coming back.
     std::function<void()> onEnteredBackground;
     std::function<void()> onWillEnterForeground;
-    // Called after a resize has given the director its new frame size (pixels).
+    // Called after a resize has given the director its new frame size (pixels); the director
+    // fits the design resolution it has into it with the policy it has.
     std::function<void(int, int)> onFrameResized;
 
 private:

@@ -15,9 +15,9 @@
 
 #include "armature/ArmatureTestSupport.h"
 #include "assets/AssetTestSupport.h"
-#include "board/BumperQiuCSVData.h"
 #include "bottom/DownBumperQiuCSV.h"
 #include "bottom/UpBumperQiuCSV.h"
+#include "data/BumperQiuCSVData.h"
 #include "data/UiConfigRead.h"
 #include "screens/TechnologyScene.h"
 #include "tools/assetlib/AssetManifest.h"

@@ -1,4 +1,4 @@
-#include "board/CustomsJsonData.h"
+#include "data/CustomsJsonData.h"
 
 #include <gtest/gtest.h>
 

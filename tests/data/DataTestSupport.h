@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "board/BumperQiuCSVData.h"
-#include "board/CustomsJsonData.h"
-#include "board/HCSVFile.h"
 #include "bottom/DownBumperQiuCSV.h"
 #include "bottom/GB2ShapeCache.h"
 #include "bottom/UpBumperQiuCSV.h"
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "data/BGMControl.h"
+#include "data/BumperQiuCSVData.h"
 #include "data/CustomsCSVData.h"
+#include "data/CustomsJsonData.h"
+#include "data/GameLifetimes.h"
+#include "data/HCSVFile.h"
 #include "data/UiConfigRead.h"
 #include "data/UserData.h"
 #include "engine/audio/AudioEngine.h"
@@ -32,19 +33,9 @@ inline std::string shippedDir() {
     return BUBBLE_SOURCE_DIR "/Resources/";
 }
 
-// Destroys every data singleton, in the order the application's teardown uses.
+// Destroys every game singleton, in the application's teardown order.
 inline void destroyDataSingletons() {
-    CustomsJsonData::destroyInstance();
-    GB2ShapeCache::destroyInstance();
-    UpBumperQiuCSV::destroyInstance();
-    BGMControl::destroyInstance();
-    UserData::destroyInstance();
-    GlobalData::destroyInstance();
-    DownBumperQiuCSV::destroyInstance();
-    BumperQiuCSVData::destroyInstance();
-    HCSVFile::destroyInstance();
-    CustomsCSVData::destroyInstance();
-    UiConfigRead::destroyInstance();
+    GameLifetimes::destroyAll();
 }
 
 // A fresh folder that is the only search path and holds the save data; a recording audio device;

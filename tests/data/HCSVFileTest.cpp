@@ -1,4 +1,4 @@
-#include "board/HCSVFile.h"
+#include "data/HCSVFile.h"
 
 #include <gtest/gtest.h>
 

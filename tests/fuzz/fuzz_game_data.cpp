@@ -21,14 +21,14 @@
 
 #include <box2d/box2d.h>
 
-#include "board/BumperQiuCSVData.h"
-#include "board/CustomsJsonData.h"
-#include "board/HCSVFile.h"
 #include "bottom/DownBumperQiuCSV.h"
 #include "bottom/GB2ShapeCache.h"
 #include "bottom/UpBumperQiuCSV.h"
 #include "data/BGMControl.h"
+#include "data/BumperQiuCSVData.h"
 #include "data/CustomsCSVData.h"
+#include "data/CustomsJsonData.h"
+#include "data/HCSVFile.h"
 #include "data/UiConfigRead.h"
 #include "data/UserData.h"
 #include "engine/audio/AudioEngine.h"

@@ -1,11 +1,14 @@
 #include <box2d/box2d.h>
 
 #include "core/PlayerAbilityScene.h"
+#include "core/ScreenPolicy.h"
+#include "data/GameLifetimes.h"
 #include "engine/platform/HostRenderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 #include "host/MobClickCppDelegate.h"
+#include "screens/TechnologyScene.h"
 #include "tests/host/HostTestSupport.h"
 
 namespace {
@@ -18,7 +21,7 @@ protected:
     engine::HostApplication* startOn(int width, int height) {
         return engine::HostRenderer::surfaceCreated(width, height, [this] {
             ++applicationsMade_;
-            return new AppDelegate();
+            return new AppDelegate(&TechnologyScene::startScene);
         });
     }
 
@@ -65,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(ScreenPolicyTest, StartUpFitsTheDesignAndTheGameSceneCoversWideMargins) {
     const ScreenCase& screen = GetParam();
-    ScreenPolicy chosen = AppDelegate::screenPolicyFor(screen.width, screen.height);
+    ScreenPolicy::Choice chosen = ScreenPolicy::choose(screen.width, screen.height);
     EXPECT_EQ(chosen.policy, screen.policy);
     EXPECT_EQ(chosen.sideBar, screen.sideBar);
 
@@ -95,6 +98,79 @@ TEST_P(ScreenPolicyTest, StartUpFitsTheDesignAndTheGameSceneCoversWideMargins) {
     }
     EXPECT_FLOAT_EQ(bars[0]->getPositionX(), 0);
     EXPECT_FLOAT_EQ(bars[1]->getPositionX(), 840);
+}
+
+struct ResizeCase {
+    int width, height;        // the screen the game starts on
+    int newWidth, newHeight;  // the window after the resize
+    float visibleWidth, visibleHeight;
+    bool sideBar;
+    float scale;
+    engine::Vec2 viewportOrigin;  // pixels, the margins the new shape leaves
+};
+
+class ScreenResizeTest : public AppDelegateTest, public ::testing::WithParamInterface<ResizeCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ScreenResizeTest,
+    ::testing::Values(
+        // A tall window made wide: the 720 x 1280 area is shown whole, with margins left and right.
+        ResizeCase{540, 960, 1000, 800, 720, 1280, false, 0.625f, engine::Vec2(275, 0)},
+        // A wide window (side bars) made tall: its 960 x 1280 area keeps its bars, with margins
+        // above and below.
+        ResizeCase{768, 1024, 540, 960, 960, 1280, true, 0.5625f, engine::Vec2(0, 120)},
+        // The same shape, larger: no margins.
+        ResizeCase{768, 1024, 1536, 2048, 960, 1280, true, 1.6f, engine::Vec2(0, 0)}));
+
+// The screens are laid out once for the screen the game starts on; a resized window shows the
+// same area scaled, so the running scene, the side-bar flag and every layout stay true.
+TEST_P(ScreenResizeTest, AResizedWindowKeepsTheAreaTheScreensWereLaidOutFor) {
+    const ResizeCase& c = GetParam();
+    ASSERT_NE(startOn(c.width, c.height), nullptr);
+    engine::Director* director = engine::Director::getInstance();
+    director->mainLoop(0);
+    engine::Scene* running = director->getRunningScene();
+    ASSERT_NE(running, nullptr);
+
+    engine::HostRenderer::surfaceChanged(c.newWidth, c.newHeight);
+    director->mainLoop(0);
+
+    EXPECT_EQ(director->getFrameSize(), engine::Size(c.newWidth, c.newHeight));
+    EXPECT_EQ(engine::HostView::getInstance()->getFrameSize(), engine::Size(c.newWidth, c.newHeight));
+    EXPECT_EQ(director->getVisibleSize(), engine::Size(c.visibleWidth, c.visibleHeight));
+    EXPECT_FLOAT_EQ(director->getScaleX(), c.scale);
+    EXPECT_FLOAT_EQ(director->getScaleY(), c.scale);
+    EXPECT_FLOAT_EQ(director->getViewportRect().origin.x, c.viewportOrigin.x);
+    EXPECT_FLOAT_EQ(director->getViewportRect().origin.y, c.viewportOrigin.y);
+    EXPECT_EQ(director->getRunningScene(), running);
+    EXPECT_EQ(GlobalData::sharedGlobalData()->haveSideBar, c.sideBar);
+    // The window's centre is still the centre of the design, and its margins lie outside it.
+    engine::Vec2 centre = director->convertToGL(engine::Vec2(c.newWidth / 2.0f, c.newHeight / 2.0f));
+    EXPECT_NEAR(centre.x, c.visibleWidth / 2, 1e-3);
+    EXPECT_NEAR(centre.y, c.visibleHeight / 2, 1e-3);
+    engine::Vec2 corner = director->convertToGL(engine::Vec2(0, 0));
+    EXPECT_LE(corner.x, 0.001f);
+    EXPECT_GE(corner.y, c.visibleHeight - 0.001f);
+
+    // A level started after the resize is built for the same area, bars included.
+    PlayerAbilityScene* layer = PlayerAbilityScene::create();
+    ASSERT_NE(layer, nullptr);
+    std::vector<engine::LayerColor*> bars = sideBarsOf(layer);
+    ASSERT_EQ(bars.size(), c.sideBar ? 2u : 0u);
+    for (engine::LayerColor* bar : bars)
+        EXPECT_FLOAT_EQ(bar->getContentSize().width, (c.visibleWidth - 720) / 2);
+
+    // Back to the first shape: the first mapping again.
+    engine::HostRenderer::surfaceChanged(c.width, c.height);
+    EXPECT_EQ(director->getVisibleSize(), engine::Size(c.visibleWidth, c.visibleHeight));
+}
+
+TEST_F(AppDelegateTest, ASurfaceOfNoSizeIsIgnored) {
+    ASSERT_NE(startOn(540, 960), nullptr);
+    engine::HostRenderer::surfaceChanged(0, 0);
+    engine::HostRenderer::surfaceChanged(-3, 800);
+    EXPECT_EQ(engine::Director::getInstance()->getFrameSize(), engine::Size(540, 960));
+    EXPECT_EQ(engine::Director::getInstance()->getVisibleSize(), engine::Size(720, 1280));
 }
 
 TEST_F(AppDelegateTest, StartUpCallsTheHostAndAnalyticsInOrderAndRunsTheFirstScene) {
@@ -188,7 +264,8 @@ TEST_F(AppDelegateTest, TeardownDestroysTheSingletonsInTheirFixedOrder) {
     UserData::sharedUserData()->currentLevel = 9;
     GlobalData::sharedGlobalData()->setGiftBubbleNum(3);
     std::vector<std::string> destroyed;
-    AppDelegate::setTeardownObserver([&destroyed](const char* singleton) { destroyed.push_back(singleton); });
+    GameLifetimes::setTeardownObserver(
+        [&destroyed](const char* singleton) { destroyed.push_back(singleton); });
 
     engine::Director::destroyInstance();
     delete engine::HostApplication::getInstance();

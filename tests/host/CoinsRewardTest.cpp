@@ -1,9 +1,29 @@
+#include "data/GameTags.h"
+#include "hud/LevelHud.h"
 #include "core/PlayerAbilityScene.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "host/CoinsReward.h"
+#include "screens/BumperQiuGoldsLayer.h"
+#include "screens/CoinsReward.h"
 #include "tests/host/HostTestSupport.h"
 
 namespace {
+
+// Stands where the in-level HUD stands (tag 39 inside the game layer) and counts what the reward
+// asks of it: the reward needs no header of the HUD's.
+class StandInHud : public engine::Layer, public LevelHud {
+public:
+    ENGINE_CREATE_FUNC(StandInHud)
+    void lateGameResurrection() override { ++resurrections; }
+    void refreshGold() override { ++goldRefreshes; }
+    void add3Bubble(bool) override {}
+    void GameResurrection() override {}
+    void toWinlayer() override {}
+    void forgetPauseDialog() override {}
+
+    int resurrections = 0;
+    int goldRefreshes = 0;
+};
 
 class CoinsRewardTest : public hosttest::HostTest {
 protected:
@@ -36,6 +56,31 @@ TEST_F(CoinsRewardTest, ReviveVideoWithAGameButNoHudKeepsTheFlag) {
 
     EXPECT_TRUE(GlobalData::sharedGlobalData()->getfreeFuhuo());
     EXPECT_EQ(OpJni::_coinsReward, 0);
+}
+
+TEST_F(CoinsRewardTest, AHudInTheRunningGameIsContinuedAfterAReviveAndRefreshedAfterCoins) {
+    engine::Director::getInstance()->setFrameSize(720, 1280);
+    PlayerAbilityScene* game = PlayerAbilityScene::create();
+    StandInHud* hud = StandInHud::create();
+    game->addChild(hud, 0, GameTags::kHudLayer);
+    runScene(game);
+    GlobalData* global = GlobalData::sharedGlobalData();
+    global->setfreeFuhuo(true);
+
+    Java_com_mirvanplug_OpMain_coinsReward(nullptr, nullptr, 30);
+
+    EXPECT_EQ(hud->resurrections, 1);
+    EXPECT_FALSE(global->getfreeFuhuo());
+    EXPECT_EQ(OpJni::_coinsReward, 0);
+    EXPECT_EQ(hud->goldRefreshes, 0);
+
+    const int balance = global->GetUserGold();
+    Java_com_mirvanplug_OpMain_coinsReward(nullptr, nullptr, 30);
+    engine::Director::getInstance()->mainLoop(BumperQiuGoldsLayer::kCreditDelay + 0.1f);
+
+    EXPECT_EQ(global->GetUserGold(), balance + 30);
+    EXPECT_EQ(hud->goldRefreshes, 1);
+    EXPECT_EQ(hud->resurrections, 1);
 }
 
 TEST_F(CoinsRewardTest, CoinsAreKeptForTheRewardLayerOnlyFromOneCoinUp) {

@@ -1,6 +1,8 @@
 #include "DesktopHost.h"
 #include "DesktopHostVideoLayer.h"
+#include "data/GlobalData.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/SdlBackend.h"
 #include "engine/scene/Scene.h"
 #include "tests/host/HostTestSupport.h"
 
@@ -128,6 +130,40 @@ TEST_F(DesktopHostTest, HeadlessProgramWritesTheStartUpToAFreshSaveFolder) {
     // The save data went to the same fresh folder.
     engine::KeyValueStore saved(run.saveDir + "UserDefault.sqlite");
     EXPECT_TRUE(saved.getBoolForKey("FIRST_TIME_VALUE"));
+}
+
+// The game started on a 540 x 960 window (laid out for 720 x 1280, no side bars) keeps that area
+// when the window is dragged wide; on SDL's dummy video driver, no display needed.
+TEST_F(DesktopHostTest, AResizedWindowReachesTheGameWhichKeepsItsLayoutArea) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    DesktopHostOptions run = options();
+    run.width = 540;
+    run.height = 960;
+    engine::Size visible, frame;
+    bool sideBar = true;
+
+    EXPECT_EQ(runDesktopApplication(run,
+                                    [&] {
+                                        engine::SdlBackend backend;
+                                        engine::SdlBackend::Config config;
+                                        config.width = run.width;
+                                        config.height = run.height;
+                                        config.hidden = true;
+                                        config.vsync = false;
+                                        ASSERT_TRUE(backend.open(config)) << SDL_GetError();
+                                        DesktopHost::followWindow(backend);
+                                        backend.run(1);
+                                        SDL_SetWindowSize(backend.window(), 1000, 800);
+                                        backend.run(1);
+                                        engine::Director* director = engine::Director::getInstance();
+                                        frame = director->getFrameSize();
+                                        visible = director->getVisibleSize();
+                                        sideBar = GlobalData::sharedGlobalData()->haveSideBar;
+                                    }),
+              0);
+    EXPECT_EQ(frame, engine::Size(1000, 800));
+    EXPECT_EQ(visible, engine::Size(720, 1280));
+    EXPECT_FALSE(sideBar);
 }
 
 TEST_F(DesktopHostTest, RewardSettingsFileOverridesWhatItSaysWell) {

@@ -7,6 +7,7 @@
 
 #include "core/AppDelegate.h"
 #include "data/DataTestSupport.h"
+#include "data/GameLifetimes.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/platform/HostView.h"
@@ -54,7 +55,7 @@ protected:
         engine::NotificationCenter::destroyInstance();
         AnalyticsLog::destroyInstance();
         umeng::MobClickCpp::reset();
-        AppDelegate::setTeardownObserver({});
+        GameLifetimes::setTeardownObserver({});
         UserData::setUnlockReporter({});
         OpJni::_isVideoReady = false;
         OpJni::_coinsReward = 0;

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <box2d/box2d.h>
 
+#include "data/GameTags.h"
 #include "core/PlayerAbilityScene.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
@@ -27,7 +28,7 @@ protected:
         engine::Scene* scene = PlayerAbilityScene::scene();
         engine::Director::getInstance()->runWithScene(scene);
         engine::Director::getInstance()->mainLoop(0);
-        return dynamic_cast<PlayerAbilityScene*>(scene->getChildByTag(PlayerAbilityScene::kTag));
+        return dynamic_cast<PlayerAbilityScene*>(scene->getChildByTag(GameTags::kGameLayer));
     }
 };
 

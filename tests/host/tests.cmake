@@ -1,5 +1,7 @@
-# The desktop host plug-in is tested in the suite; its sources live beside the desktop program.
-file(GLOB DESKTOP_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/desktop/DesktopHost*.cpp)
+# The desktop host plug-in and the desktop command line are tested in the suite; their sources
+# live beside the desktop program.
+file(GLOB DESKTOP_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/desktop/DesktopHost*.cpp
+     ${CMAKE_SOURCE_DIR}/app/desktop/DesktopOptions.cpp)
 target_sources(bubble_tests PRIVATE ${DESKTOP_HOST_SOURCES})
 target_include_directories(bubble_tests PRIVATE ${CMAKE_SOURCE_DIR}/app/desktop)
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/desktop/demo/DemoLayout.h"
-#include "engine/platform/ScreenPolicy.h"
+#include "core/ScreenPolicy.h"
 #include "storage/TempFolder.h"
 #include "support/EngineTest.h"
 
@@ -127,7 +127,8 @@ TEST_P(DesktopScreenshotTest, TheDemoSceneShowsItsPartsWhereTheyBelong) {
         EXPECT_EQ(picture.height(), size.height);
 
         // The same mapping as the program's: the column of 720 units is centred on wide screens.
-        ScreenPolicy::apply(director(), static_cast<float>(size.width), static_cast<float>(size.height));
+        const float width = static_cast<float>(size.width), height = static_cast<float>(size.height);
+        useScreen(width, height, ScreenPolicy::choose(width, height).policy);
         const float offsetX = (director()->getVisibleSize().width - 720) / 2;
         auto pixel = [&](Vec2 design) {
             Vec2 p = director()->convertToUI(Vec2(design.x + offsetX, design.y));

@@ -63,10 +63,12 @@ protected:
     FrameRecorder* recorder = nullptr;
 };
 
-TEST_F(SdlBackendTest, TheWindowSizeIsTheFrameSizeAndAResizeRechoosesThePolicy) {
+// The backend reports the window; which design resolution and policy to fit into it is the
+// application's, and a resize keeps them.
+TEST_F(SdlBackendTest, TheWindowSizeIsTheFrameSizeAndAResizeRefitsTheChosenDesign) {
     EXPECT_EQ(director()->getFrameSize(), Size(540, 960));
-    EXPECT_EQ(director()->getResolutionPolicy(), ResolutionPolicy::FixedWidth);
     EXPECT_EQ(director()->getRenderer(), backend->renderer());
+    director()->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
 
     int reportedW = 0, reportedH = 0;
     backend->onFrameResized = [&](int w, int h) {
@@ -76,8 +78,8 @@ TEST_F(SdlBackendTest, TheWindowSizeIsTheFrameSizeAndAResizeRechoosesThePolicy) 
     SDL_SetWindowSize(backend->window(), 768, 1024);
     backend->run(1);
     EXPECT_EQ(director()->getFrameSize(), Size(768, 1024));
-    EXPECT_EQ(director()->getResolutionPolicy(), ResolutionPolicy::FixedHeight);
-    EXPECT_EQ(director()->getWinSize(), Size(960, 1280));
+    EXPECT_EQ(director()->getResolutionPolicy(), ResolutionPolicy::FixedWidth);
+    EXPECT_EQ(director()->getWinSize(), Size(720, 960));
     EXPECT_EQ(reportedW, 768);
     EXPECT_EQ(reportedH, 1024);
 }
@@ -131,7 +133,7 @@ class HeadlessBackendTest : public EngineTest {};
 TEST_F(HeadlessBackendTest, RunsFixedFramesSilentlyAndStopsWhenAskedToEnd) {
     AudioEngine::destroyInstance();
     HeadlessBackend backend(768, 1024);
-    EXPECT_EQ(director()->getResolutionPolicy(), ResolutionPolicy::FixedHeight);
+    EXPECT_EQ(director()->getFrameSize(), Size(768, 1024));
     EXPECT_NE(dynamic_cast<RecordingAudioDevice*>(AudioEngine::getInstance()->device()), nullptr);
     FrameRecorder* recorder = FrameRecorder::create();
     Scene* scene = Scene::create();

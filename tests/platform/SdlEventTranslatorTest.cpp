@@ -9,7 +9,6 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDelegate.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/platform/ScreenPolicy.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -41,7 +40,7 @@ const ScreenCase kScreens[] = {
      1.5f,
      {720, 1280},
      {{{0, 0}, {0, 1280}}, {{540, 960}, {360, 640}}, {{1080, 1920}, {720, 0}}, {{150, 1770}, {100, 100}}}},
-    // 16:10: the single-precision ratio 1.600000023841858 counts as tall.
+    // 16:10, shown with the width kept: the design grows less in height.
     {"800x1280",
      800,
      1280,
@@ -116,7 +115,7 @@ SDL_Event windowEvent(Uint8 what, int data1 = 0, int data2 = 0) {
 class SdlEventTranslatorTest : public EngineTest {
 protected:
     void SetUp() override {
-        ScreenPolicy::apply(director(), 720, 1280);
+        useScreen(720, 1280);
         director()->getTouchDispatcher()->addTargetedDelegate(&journal, 0, true);
         director()->getKeypadDispatcher()->addDelegate(&journal);
     }
@@ -137,8 +136,7 @@ protected:
 TEST_F(SdlEventTranslatorTest, WindowPixelsMapOntoTheDesignSpaceOfEachScreenShape) {
     for (const ScreenCase& screen : kScreens) {
         SCOPED_TRACE(screen.name);
-        ScreenPolicy::apply(director(), screen.width, screen.height);
-        EXPECT_EQ(director()->getResolutionPolicy(), screen.policy);
+        useScreen(screen.width, screen.height, screen.policy);
         EXPECT_FLOAT_EQ(director()->getScaleX(), screen.scale);
         EXPECT_FLOAT_EQ(director()->getScaleY(), screen.scale);
         EXPECT_EQ(director()->getWinSize(), screen.design);
@@ -152,7 +150,7 @@ TEST_F(SdlEventTranslatorTest, WindowPixelsMapOntoTheDesignSpaceOfEachScreenShap
 }
 
 TEST_F(SdlEventTranslatorTest, HighDpiWindowUnitsAreScaledToPixelsFirst) {
-    ScreenPolicy::apply(director(), 1080, 1920);
+    useScreen(1080, 1920);
     translator.setPixelRatio(2, 2);  // a 540 x 960 window drawing 1080 x 1920 pixels
     Vec2 design = translator.windowToDesign(270, 480);
     EXPECT_NEAR(design.x, 360, 1e-3);
@@ -160,7 +158,7 @@ TEST_F(SdlEventTranslatorTest, HighDpiWindowUnitsAreScaledToPixelsFirst) {
 }
 
 TEST_F(SdlEventTranslatorTest, TheLeftButtonIsFingerZeroInDesignCoordinates) {
-    ScreenPolicy::apply(director(), 1080, 1920);
+    useScreen(1080, 1920);
     feed({mouseMotion(10, 10),  // no button held: not a touch
           mouseButton(SDL_MOUSEBUTTONDOWN, 540, 960), mouseMotion(150, 1770),
           mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT),  // other buttons are not fingers

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/platform/ScreenPolicy.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -29,7 +28,7 @@ class SdlRendererTest : public EngineTest {
 protected:
     void SetUp() override {
         makeTarget(180, 320);  // a quarter of the design: 0.25 px per unit
-        ScreenPolicy::apply(director(), 180, 320);
+        useScreen(180, 320);
         scene = runScene();
     }
     void TearDown() override {
@@ -331,12 +330,12 @@ TEST_F(SdlRendererClipTest, ClipsHoldOnWideTallAndLetterboxedScreens) {
     struct Case {
         const char* what;
         int width, height;
-        bool letterbox;
+        ResolutionPolicy policy;
     } kCases[] = {
-        {"side bars 768x1024", 768, 1024, false},
-        {"tall 1080x2340", 1080, 2340, false},
-        {"letterboxed 768x1024", 768, 1024, true},
-        {"letterboxed 1080x2340", 1080, 2340, true},
+        {"side bars 768x1024", 768, 1024, ResolutionPolicy::FixedHeight},
+        {"tall 1080x2340", 1080, 2340, ResolutionPolicy::FixedWidth},
+        {"letterboxed 768x1024", 768, 1024, ResolutionPolicy::ShowAll},
+        {"letterboxed 1080x2340", 1080, 2340, ResolutionPolicy::ShowAll},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -344,12 +343,7 @@ TEST_F(SdlRendererClipTest, ClipsHoldOnWideTallAndLetterboxedScreens) {
         scene->removeAllChildren();
         step(1);
         makeTarget(c.width, c.height);
-        if (c.letterbox) {
-            director()->setFrameSize(static_cast<float>(c.width), static_cast<float>(c.height));
-            director()->setDesignResolutionSize(720, 1280, ResolutionPolicy::ShowAll);
-        } else {
-            ScreenPolicy::apply(director(), static_cast<float>(c.width), static_cast<float>(c.height));
-        }
+        useScreen(static_cast<float>(c.width), static_cast<float>(c.height), c.policy);
         const Rect visible = visibleArea();
         // A clip over the left edge and the bottom of what is shown, one at the top right
         // corner, one in the middle holding a nested clip.

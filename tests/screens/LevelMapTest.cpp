@@ -1,5 +1,6 @@
 // The level map: where its list rests, what each level button shows, and where a tap leads.
 #include "ScreensTestSupport.h"
+#include "data/GameTags.h"
 #include "engine/armature/Armature.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Renderer.h"
@@ -9,10 +10,10 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
-#include "host/CoinsReward.h"
 #include "screens/BumperQiuActing.h"
 #include "screens/BumperQiuGiftAward.h"
 #include "screens/BumperQiuGoldsLayer.h"
+#include "screens/CoinsReward.h"
 #include "screens/DeveloperScreens.h"
 #include "screens/IsLockSprite.h"
 #include "screens/MenuEx.h"
@@ -138,7 +139,7 @@ TEST_F(LevelMapTest, TappingLevelThreeStartsItThroughTheLoadingScreen) {
     step(19 * 6);
     EXPECT_NE(firstChildOfType<BumperQiuActing>(runningScene()), nullptr);
     step(12);
-    EXPECT_NE(childOfRunningScene<PlayerAbilityScene>(PlayerAbilityScene::kTag), nullptr);
+    EXPECT_NE(childOfRunningScene<PlayerAbilityScene>(GameTags::kGameLayer), nullptr);
 }
 
 TEST_F(LevelMapTest, TappingLevelSevenOpensTheGiftBox) {
@@ -151,7 +152,7 @@ TEST_F(LevelMapTest, TappingLevelSevenOpensTheGiftBox) {
     ASSERT_NE(seven, nullptr);
     touches()->tap(1, centreOf(seven->getButton()));
     step(1);
-    auto* gift = childOfRunningScene<BumperQiuGiftAward>(OperationLayer::kGiftTag);
+    auto* gift = childOfRunningScene<BumperQiuGiftAward>(GameTags::kGiftDialog);
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(gift->getZOrder(), OperationLayer::kGiftZOrder);
     EXPECT_EQ(mainScene()->getLevelMap(), map);

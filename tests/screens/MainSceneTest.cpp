@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ScreensTestSupport.h"
+#include "data/GameTags.h"
 #include "engine/ui/CheckBox.h"
 #include "screens/BumperQiuActing.h"
 #include "screens/BumperQiuStart.h"
@@ -41,12 +42,12 @@ TEST_F(MainSceneTest, PlayOpensTheLevelMapAndBackReturnsToTheMenu) {
     tapWidget(scene->getMainMenu()->getWidgetGroup(), "btn_play");
     EXPECT_EQ(scene->getMainMenu(), nullptr);
     ASSERT_NE(scene->getLevelMap(), nullptr);
-    EXPECT_EQ(scene->getChildByTag(OperationLayer::kTag), scene->getLevelMap());
+    EXPECT_EQ(scene->getChildByTag(GameTags::kLevelMap), scene->getLevelMap());
     EXPECT_EQ(firstChildOfType<BumperQiuStart>(scene), nullptr);
 
     tapWidget(scene->getLevelMap()->getTopBar(), "btn_back");
     EXPECT_EQ(scene->getLevelMap(), nullptr);
-    EXPECT_EQ(scene->getChildByTag(OperationLayer::kTag), nullptr);
+    EXPECT_EQ(scene->getChildByTag(GameTags::kLevelMap), nullptr);
     ASSERT_NE(scene->getMainMenu(), nullptr);
 
     // And once more through the back key.
@@ -102,7 +103,7 @@ TEST_F(MainSceneTest, BackKeyRules) {
 
     // With the free-coins dialog open only the click sounds.
     tapWidget(scene->getMainMenu()->getWidgetGroup(), "btn_play");
-    scene->removeThisNode(UiDelegate::kOpenFreeCoins, scene->getLevelMap());
+    scene->removeThisNode(DelegateCodes::kOpenFreeCoins, scene->getLevelMap());
     ASSERT_NE(scene->getFreeCoinsDialog(), nullptr);
     now_ += 1000;
     const int clicks = effectCount("voice/btn.ogg");
@@ -113,15 +114,15 @@ TEST_F(MainSceneTest, BackKeyRules) {
     EXPECT_EQ(hostMethodsCalled().size(), 1u);
 
     // With the gift box open the key closes the box only; again, it returns to the menu.
-    scene->removeThisNode(UiDelegate::kFreeCoinsClosed, scene->getFreeCoinsDialog());
+    scene->removeThisNode(DelegateCodes::kFreeCoinsClosed, scene->getFreeCoinsDialog());
     EXPECT_EQ(scene->getFreeCoinsDialog(), nullptr);
     UserData::sharedUserData()->currentLevel = 7;
     scene->getLevelMap()->goToMainScene(nullptr);
     step(1);
-    ASSERT_NE(runningScene()->getChildByTag(TechnologyScene::kGiftDialogTag), nullptr);
+    ASSERT_NE(runningScene()->getChildByTag(GameTags::kGiftDialog), nullptr);
     pressBack();
     step(1);
-    EXPECT_EQ(runningScene()->getChildByTag(TechnologyScene::kGiftDialogTag), nullptr);
+    EXPECT_EQ(runningScene()->getChildByTag(GameTags::kGiftDialog), nullptr);
     EXPECT_NE(scene->getLevelMap(), nullptr);
     pressBack();
     step(1);
@@ -147,7 +148,7 @@ TEST_F(MainSceneTest, LoadingScreenCountsTwentyTicksThenOpensTheGameOrTheMap) {
     stepSeconds(1.85f);
     EXPECT_EQ(runningScene(), loading);
     stepSeconds(0.2f);
-    EXPECT_NE(childOfRunningScene<PlayerAbilityScene>(PlayerAbilityScene::kTag), nullptr);
+    EXPECT_NE(childOfRunningScene<PlayerAbilityScene>(GameTags::kGameLayer), nullptr);
 
     GlobalData::sharedGlobalData()->setGiftOrGame(true);
     runLoading();

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include "ScreensTestSupport.h"
+#include "data/GameTags.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MenuItem.h"
@@ -57,7 +58,7 @@ protected:
         stepSeconds(0.5f);
         mainScene()->getLevelMap()->goToMainScene(nullptr);
         step(1);
-        return childOfRunningScene<BumperQiuGiftAward>(TechnologyScene::kGiftDialogTag);
+        return childOfRunningScene<BumperQiuGiftAward>(GameTags::kGiftDialog);
     }
     engine::Vec2 boxPoint(BumperQiuGiftAward* gift) {
         return engine::Vec2(engine::Director::getInstance()->getVisibleSize().width / 2, gift->getPanelY());
@@ -92,7 +93,7 @@ TEST_F(GiftBoxTest, DrawsZeroToFourWithASeededSourceThenPlays) {
         stepSeconds(0.2f);
     }
     tapWidget(gift->getWidgetGroup(), "btn_ADplay", 0.1f);
-    EXPECT_EQ(childOfRunningScene<BumperQiuGiftAward>(TechnologyScene::kGiftDialogTag), nullptr);
+    EXPECT_EQ(childOfRunningScene<BumperQiuGiftAward>(GameTags::kGiftDialog), nullptr);
     EXPECT_NE(firstChildOfType<BumperQiuActing>(runningScene()), nullptr);
     EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftBubbleNum(), expected[4]);
 }
@@ -105,7 +106,7 @@ TEST_F(GiftBoxTest, CloseKeepsTheMapAndTheDrawnBubbles) {
     const int drawn = GlobalData::sharedGlobalData()->getGiftBubbleNum();
     EXPECT_TRUE(drawn == 1 || drawn == 3 || drawn == 5);
     tapWidget(gift->getWidgetGroup(), "btn_close");
-    EXPECT_EQ(childOfRunningScene<BumperQiuGiftAward>(TechnologyScene::kGiftDialogTag), nullptr);
+    EXPECT_EQ(childOfRunningScene<BumperQiuGiftAward>(GameTags::kGiftDialog), nullptr);
     EXPECT_NE(mainScene()->getLevelMap(), nullptr);
     EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftBubbleNum(), drawn);
     // A later box goes on counting the run's draws.
@@ -122,10 +123,10 @@ TEST_F(FreeCoinsTest, ClosingPostsEachNotificationOnceAndTellsTheMainScene) {
     startAtMainMenu();
     TechnologyScene* scene = mainScene();
     tapWidget(scene->getMainMenu()->getWidgetGroup(), "btn_play");
-    scene->removeThisNode(UiDelegate::kOpenFreeCoins, scene->getLevelMap());
+    scene->removeThisNode(DelegateCodes::kOpenFreeCoins, scene->getLevelMap());
     WatchAndDownloadReward* dialog = scene->getFreeCoinsDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->getTag(), WatchAndDownloadReward::kTag);
+    EXPECT_EQ(dialog->getTag(), GameTags::kFreeCoinsDialog);
     EXPECT_EQ(dialog->getZOrder(), TechnologyScene::kFreeCoinsZOrder);
     stepSeconds(0.4f);  // the opening action enables the buttons
 

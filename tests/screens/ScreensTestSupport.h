@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/AppDelegate.h"
+#include "data/GameTags.h"
 #include "core/PlayerAbilityScene.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Widget.h"
 #include "screens/BumperQiuGiftAward.h"
 #include "screens/BumperQiuStart.h"
+#include "screens/CoinsReward.h"
 #include "screens/OperationLayer.h"
 #include "screens/TechnologyScene.h"
 #include "screens/UIUtil.h"
@@ -52,7 +54,8 @@ protected:
 
     // The host's renderer reports its surface: the application starts and runs the main scene.
     void startGame(int width = 720, int height = 1280) {
-        engine::HostRenderer::surfaceCreated(width, height, [] { return new AppDelegate(); });
+        engine::HostRenderer::surfaceCreated(width, height,
+                                             [] { return new AppDelegate(&TechnologyScene::startScene); });
         step(1);
     }
 
@@ -73,7 +76,7 @@ protected:
     engine::Scene* runningScene() const { return engine::Director::getInstance()->getRunningScene(); }
     TechnologyScene* mainScene() const {
         engine::Scene* scene = runningScene();
-        return scene ? dynamic_cast<TechnologyScene*>(scene->getChildByTag(TechnologyScene::kTag)) : nullptr;
+        return scene ? dynamic_cast<TechnologyScene*>(scene->getChildByTag(GameTags::kMainScene)) : nullptr;
     }
     template <typename T>
     T* childOfRunningScene(int tag) const {

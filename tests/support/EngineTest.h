@@ -17,6 +17,13 @@ protected:
 
     engine::Director* director() { return engine::Director::getInstance(); }
 
+    // A screen of width x height pixels showing a 720 x 1280 design fitted with `policy`.
+    void useScreen(float width, float height,
+                   engine::ResolutionPolicy policy = engine::ResolutionPolicy::FixedWidth) {
+        director()->setFrameSize(width, height);
+        director()->setDesignResolutionSize(720, 1280, policy);
+    }
+
     // Runs `scene` and steps one frame so that it is on the stage.
     engine::Scene* runScene(engine::Scene* scene = nullptr) {
         if (!scene)

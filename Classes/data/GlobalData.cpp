@@ -1,9 +1,10 @@
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 
 #include <algorithm>
 
 #include "data/BGMControl.h"
 #include "data/CustomsCSVData.h"
+#include "data/GameLifetimes.h"
 #include "data/UiConfigRead.h"
 #include "data/UserData.h"
 
@@ -15,6 +16,7 @@ GlobalData* GlobalData::sharedGlobalData() {
     if (!g_globalData) {
         // Published before the initialisation so that anything it reaches finds this instance.
         g_globalData = new GlobalData();
+        GameLifetimes::created(GameLifetimes::Singleton::GlobalData, &GlobalData::destroyInstance);
         g_globalData->initData();
     }
     return g_globalData;

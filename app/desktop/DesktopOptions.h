@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-
 // The desktop program's command line:
 //   bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N] [--headless --frames N]
 //          [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media]
@@ -38,5 +36,3 @@ struct DesktopOptions {
     static bool parse(int argc, char** argv, DesktopOptions& out, std::string& error);
     static const char* usage();
 };
-
-}  // namespace engine

@@ -1,11 +1,9 @@
-#include "engine/platform/DesktopOptions.h"
+#include "app/desktop/DesktopOptions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-using engine::DesktopOptions;
 
 TEST(DesktopOptionsTest, ReadsEveryOption) {
     DesktopOptions options;

@@ -1,9 +1,10 @@
-#include "board/CustomsJsonData.h"
+#include "data/CustomsJsonData.h"
 
 #include <cstdio>
 
 #include <rapidjson/document.h>
 
+#include "data/GameLifetimes.h"
 #include "engine/storage/JsonFieldReader.h"
 #include "engine/storage/JsonFields.h"
 
@@ -60,6 +61,7 @@ void readList(const JsonFields& root, const char* key, std::vector<Record>& list
 CustomsJsonData* CustomsJsonData::getInstance() {
     if (!g_levelData) {
         g_levelData = new CustomsJsonData();
+        GameLifetimes::created(GameLifetimes::Singleton::CustomsJsonData, &CustomsJsonData::destroyInstance);
     }
     return g_levelData;
 }

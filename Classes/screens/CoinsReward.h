@@ -3,11 +3,10 @@
 #include "engine/platform/JniTypes.h"
 
 // What the host's reward payment does in the game: continue a level after a revive video, or
-// celebrate and credit coins.
+// celebrate and credit coins. It lives with the screens it opens; the host bridge below them only
+// forwards calls to the host.
 class CoinsReward {
 public:
-    static constexpr int kGameLayerTag = 41;
-    static constexpr int kHudTag = 39;
     static constexpr int kRewardLayerZOrder = 10000;
 
     // 1. With the free-revive flag set: the running game's HUD continues the level one second

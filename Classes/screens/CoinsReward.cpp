@@ -1,41 +1,27 @@
-#include "host/CoinsReward.h"
+#include "screens/CoinsReward.h"
 
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
+#include "hud/LevelHud.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/OpJni.h"
 #include "screens/BumperQiuGoldsLayer.h"
 
-// The HUD comes with its own screens; until it is part of the build a revive payout stops where
-// it would reach it, with a log line.
-#if __has_include("hud/PlayerAbilityLayer.h")
-#include "hud/PlayerAbilityLayer.h"
-#define BUBBLE_HAVE_HUD 1
-#endif
-
 namespace {
-
-engine::Node* runningGameLayer() {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    return running ? running->getChildByTag(CoinsReward::kGameLayerTag) : nullptr;
-}
 
 // True when the level was continued.
 bool continueRevivedLevel() {
-    engine::Node* game = runningGameLayer();
+    engine::Node* game = LevelHud::runningGameLayer();
     if (!game)
         return false;
-#ifdef BUBBLE_HAVE_HUD
-    auto* hud = dynamic_cast<PlayerAbilityLayer*>(game->getChildByTag(CoinsReward::kHudTag));
-    if (!hud)
+    LevelHud* hud = LevelHud::inGameLayer(game);
+    if (!hud) {
+        engine::log("coinsReward: the game has no HUD to continue the level");
         return false;
+    }
     hud->lateGameResurrection();
     return true;
-#else
-    engine::log("coinsReward: the game has no HUD to continue the level");
-    return false;
-#endif
 }
 
 void showCoinReward() {

@@ -1,4 +1,4 @@
-#include "board/HCSVFile.h"
+#include "data/HCSVFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/GameLifetimes.h"
 #include "engine/storage/FileUtils.h"
 
 namespace {
@@ -22,6 +23,7 @@ HCSVFile::HCSVFile(std::istream* /*in*/, const std::string& separator) : separat
 HCSVFile* HCSVFile::sharedHCSVFile() {
     if (!g_sharedCsv) {
         g_sharedCsv = new HCSVFile(nullptr, ",");
+        GameLifetimes::created(GameLifetimes::Singleton::HCSVFile, &HCSVFile::destroyInstance);
     }
     return g_sharedCsv;
 }

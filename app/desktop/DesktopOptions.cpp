@@ -1,11 +1,9 @@
-#include "engine/platform/DesktopOptions.h"
+#include "app/desktop/DesktopOptions.h"
 
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-
-namespace engine {
 
 namespace {
 
@@ -164,5 +162,3 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
     out = options;
     return true;
 }
-
-}  // namespace engine

@@ -1,8 +1,9 @@
-#include "board/BumperQiuCSVData.h"
+#include "data/BumperQiuCSVData.h"
 
 #include <algorithm>
 
-#include "board/HCSVFile.h"
+#include "data/GameLifetimes.h"
+#include "data/HCSVFile.h"
 
 namespace {
 BumperQiuCSVData* g_bubbleTable = nullptr;
@@ -12,6 +13,8 @@ const char* const kBubbleTableFile = "FolderCSV/Qiu.csv";
 BumperQiuCSVData* BumperQiuCSVData::SharedBubbleDate() {
     if (!g_bubbleTable) {
         g_bubbleTable = new BumperQiuCSVData();
+        GameLifetimes::created(GameLifetimes::Singleton::BumperQiuCSVData,
+                               &BumperQiuCSVData::destroyInstance);
     }
     return g_bubbleTable;
 }
