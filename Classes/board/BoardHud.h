@@ -41,4 +41,18 @@ public:
     virtual void musicFlameBubble() = 0;
     virtual void musicGemBreak() = 0;
     virtual void musicSwitchBubble() = 0;
+
+    // --- what the rule engine reports (a HUD that does not care leaves them empty) ---
+    // The combo count after every fixed shot: 0 after a miss.
+    virtual void gameComb(int combo) { (void)combo; }
+    // A shot was fixed onto a lower piece: one uncovered goal object is covered again.
+    virtual void popStarNumber() {}
+    // The board is at rest after the last shot, or the bonus throw is over: end the level.
+    virtual void gameOver() {}
+    virtual void musicShotNotRemove() {}
+    virtual void musicComplete() {}
+    virtual void musicFireEndBubbleSpark() {}
+    virtual void musicShotLaveBubble() {}
+    virtual void musicCollodeBucket() {}
+    virtual void musicBubbleHitWall() {}
 };

@@ -25,4 +25,6 @@ public:
     virtual void FallBall(const std::vector<RowCol>& cells) = 0;
     // Right after the last shot was fired: start waiting for the end of the level.
     virtual void checkGameOver() = 0;
+    // The HUD reports the level's goal reached: clear the board and throw the shots left.
+    virtual void completiong() {}
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -16,7 +17,18 @@ class Sprite;
 // walls; its 21 dots are children of the board layer.
 class Radial : public engine::Node {
 public:
-    static constexpr int kDotCount = 20;  // dots 0 to 20
+    static constexpr int kDotCount = 20;   // dots 0 to 20
+    static constexpr int kShownDots = 19;  // dots 19 and 20 only mark where the line ends
+    static constexpr float kDotSpacing = 50;
+    static constexpr int kPhaseStep = 2;
+    static constexpr int kPhaseMax = 50;
+    static constexpr float kTopMargin = 35;  // below the upper panel
+    // A shot of radius 18 touches the walls at 0 and 720 with its centre on these lines.
+    static constexpr float kRightMirror = 702;
+    static constexpr float kRightWall = 720;
+    static constexpr float kLeftMirror = 18;
+    static constexpr float kLeftWall = 0;
+    static constexpr const char* kPropDot = "Ray/vfx_hong.png";
 
     static Radial* create();
     bool init() override;
@@ -38,16 +50,30 @@ public:
     engine::Vec2 getLinePos(int i) const;
 
     const std::vector<engine::Sprite*>& getDots() const { return dots_; }
+    const std::string& getDotPicture() const { return dotPicture_; }
     int getPhase() const { return phase_; }
+    engine::Vec2 getLastCuePoint() const { return lastCuePoint_; }
+
+    // A point past a mirror line, reflected back over it (x > 702, x < 18).
+    static float mirrored(float x);
 
 protected:
     Radial() = default;
 
 private:
+    void createDots(const std::string& picture);
+    void removeDots();
+    void hideFrom(int first);
+    bool fireballAiming() const;
+    float topLimit() const;
+
     engine::Vec2 ballPoint_;
     engine::Vec2 cuePoint_;
+    engine::Vec2 lastCuePoint_;
     bool drawing_ = false;
     int phase_ = 0;
-    std::vector<engine::Sprite*> dots_;
+    float angle_ = 0;
+    std::vector<engine::Sprite*> dots_;  // children of the board
+    std::string dotPicture_;
     ExhibitionMapLayer* board_ = nullptr;
 };

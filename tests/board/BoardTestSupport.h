@@ -11,6 +11,7 @@
 
 #include "board/BoardHud.h"
 #include "board/ExhibitionMapLayer.h"
+#include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
 #include "board/TouchListener.h"
 #include "data/DataTestSupport.h"
@@ -159,6 +160,8 @@ protected:
         board_ = ExhibitionMapLayer::create(1, scene_, std::move(world));
         ASSERT_NE(board_, nullptr);
         board_->setHud(&hud_);
+        // Bubbles are placed by hand here: the scroller must not move the grid under them.
+        board_->getScroller()->setIsHeld(true);
         scene_->addChild(board_);
     }
 
