@@ -1,13 +1,15 @@
 #pragma once
 
+#include "bottom/FieldHud.h"
 #include "engine/core/Geometry.h"
 
 class Shoot;
 
 // What the board and its bubbles ask of the in-level HUD: the shot budget, the goal, the score,
 // the height of the upper panel and the sound cues. The HUD layer implements it; the board keeps
-// a non-owning pointer and skips every call while none is set.
-class BoardHud {
+// a non-owning pointer and skips every call while none is set. The bottom field's points and
+// cues come with it (FieldHud).
+class BoardHud : public FieldHud {
 public:
     virtual ~BoardHud() = default;
 

@@ -4,6 +4,7 @@
 
 #include "board/RowCol.h"
 
+class BottomField;
 class Shoot;
 
 // What the board and its bubbles ask of the rule engine. The rule engine implements it; the
@@ -27,4 +28,9 @@ public:
     virtual void checkGameOver() = 0;
     // The HUD reports the level's goal reached: clear the board and throw the shots left.
     virtual void completiong() {}
+    // Consecutive clearing shots (the fuzzballs' hits are worth more from 5 on).
+    virtual int getComboCount() const { return 0; }
+    // The bottom field, once play starts: the rules report caught bubbles, clearing shots,
+    // misses and fuzzball hits to it.
+    virtual void setBottomField(BottomField* field) { (void)field; }
 };

@@ -5,15 +5,17 @@
 
 #include <box2d/box2d.h>
 
+#include "board/BoardHud.h"
 #include "board/BoardRules.h"
-#include "data/CustomsJsonData.h"
 #include "board/Radial.h"
 #include "board/ReadyBubbles.h"
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
 #include "board/TouchListener.h"
+#include "bottom/Barathrum.h"
 #include "bottom/BumperQiuDown.h"
 #include "bottom/GB2ShapeCache.h"
+#include "data/CustomsJsonData.h"
 #include "data/GlobalData.h"
 #include "engine/armature/Armature.h"
 #include "engine/core/Log.h"
@@ -238,8 +240,30 @@ void ExhibitionMapLayer::setBroundBox() {
 }
 
 void ExhibitionMapLayer::initDownLayer() {
-    // The bottom field (collectors and fuzzballs) is not part of the board yet; it is added
-    // here as a child once it exists.
+    if (downLayer_) {
+        return;  // one bottom field per board
+    }
+    // The field adds itself to this layer while it builds its pieces: adding it here again
+    // would put one node into the scene twice.
+    Barathrum* field = Barathrum::create(this);
+    downLayer_ = field;
+    if (field && rules_) {
+        rules_->setBottomField(field);
+    }
+}
+
+FieldHud* ExhibitionMapLayer::getFieldHud() const {
+    return hud_;
+}
+
+int ExhibitionMapLayer::getFieldComboCount() const {
+    return rules_ ? rules_->getComboCount() : 0;
+}
+
+void ExhibitionMapLayer::dropPendingFuzzballHits() {
+    if (listener_) {
+        listener_->maoQiuList.clear();
+    }
 }
 
 // --- geometry ---

@@ -5,6 +5,7 @@
 
 #include "board/GridStore.h"
 #include "board/RowCol.h"
+#include "bottom/FieldBoard.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
 
@@ -32,7 +33,7 @@ class Touch;
 //
 // The HUD and the rule engine are reached through the narrow BoardHud and BoardRules seams:
 // non-owning pointers set after creation; every call through an unset seam is skipped.
-class ExhibitionMapLayer : public engine::Layer {
+class ExhibitionMapLayer : public engine::Layer, public FieldBoard {
 public:
     static constexpr int kContainerZ = 5000;
     static constexpr int kReadyZ = 4999;
@@ -59,7 +60,7 @@ public:
     void initBox2d();
     // The floor and side walls, at the start of play.
     void setBroundBox();
-    // The bottom field, at the start of play.
+    // The bottom field, at the start of play (once; later calls keep the first field).
     void initDownLayer();
 
     // --- geometry ---
@@ -133,6 +134,13 @@ public:
 
     // The per-frame step: world, sprites, shot speed, shots leaving the top, collaborators.
     void update(float dt) override;
+
+    // --- FieldBoard: what the bottom field asks of the board ---
+    engine::Node* getFieldLayer() override { return this; }
+    b2World* getFieldWorld() const override { return world_.get(); }
+    FieldHud* getFieldHud() const override;
+    int getFieldComboCount() const override;
+    void dropPendingFuzzballHits() override;
 
 protected:
     ExhibitionMapLayer();

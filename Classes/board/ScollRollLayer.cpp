@@ -3,13 +3,13 @@
 #include <box2d/box2d.h>
 
 #include "board/BoardHud.h"
-#include "data/CustomsJsonData.h"
 #include "board/ExhibitionMapLayer.h"
 #include "board/GridGeometry.h"
 #include "board/ReadyBubbles.h"
 #include "board/RollShow.h"
 #include "board/Shoot.h"
 #include "bottom/BumperQiuDown.h"
+#include "data/CustomsJsonData.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "board/RowCol.h"
+#include "bottom/FieldBubble.h"
 #include "data/BumperQiuCSVData.h"
 #include "data/CustomsJsonData.h"
-#include "board/RowCol.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Node.h"
 
@@ -34,7 +35,7 @@ private:                                 \
 // owns its animation sprite (tag 8888, the user data of its body, so contacts find the bubble
 // as the sprite's parent), an optional cover and, while it takes part in the physics, one body
 // held near its cell by four spring joints to an anchor body.
-class Shoot : public engine::Node {
+class Shoot : public engine::Node, public FieldBubble {
 public:
     static constexpr int kSpriteTag = 8888;
     static constexpr int kSpriteZ = 2;
@@ -78,8 +79,8 @@ public:
     SHOOT_FLAG(IsRemoveBack, false)
 
 public:
-    virtual int getNum() const { return num_; }
-    virtual void setNum(int num) { num_ = num; }
+    int getNum() const override { return num_; }
+    void setNum(int num) override { num_ = num; }
 
     SHOOT_FLAG(IsShootBubble, false)
     SHOOT_FLAG(IsFunction, false)

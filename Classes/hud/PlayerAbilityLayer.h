@@ -75,7 +75,7 @@ public:
 
     // --- score and combos ---
     void addScore(int points, const engine::Vec2& position, Shoot* bubble) override;
-    void addBigScore(int points, const engine::Vec2& position);
+    void addBigScore(int points, const engine::Vec2& position) override;
     void makeScoreLabel(int points, const engine::Vec2& position, int second, bool big,
                         const std::string& text);
     void gameComb(int combo) override;
@@ -146,8 +146,8 @@ public:
     void musicCollodeBucket() override;
     void musicBubbleHitWall() override;
     void musicSwitchBubble() override;
-    void musicBubbleDownToBucket();
-    void musicCollideMao();
+    void musicBubbleDownToBucket() override;
+    void musicCollideMao() override;
     void musicStarBegin();
 
     // --- state the tests and the dialogs read ---

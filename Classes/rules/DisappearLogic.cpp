@@ -10,13 +10,14 @@
 #include "board/ReadyBubbles.h"
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
+#include "bottom/BottomField.h"
+#include "data/GlobalData.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/core/Log.h"
-#include "rules/BottomField.h"
 #include "rules/GridSearch.h"
 
 namespace {

@@ -49,11 +49,11 @@ public:
     // Stores the board, its world and its contact listener; the combo count starts at 0.
     virtual bool Init(ExhibitionMapLayer* board);
 
-    void setBottomField(BottomField* field) { bottomField_ = field; }
+    void setBottomField(BottomField* field) override { bottomField_ = field; }
     // Width of the playfield in design units (720 unless side bars narrow it); the bonus glow
     // spans it.
     void setPlayfieldWidth(float width) { playfieldWidth_ = width; }
-    int getComboCount() const { return combo_; }
+    int getComboCount() const override { return combo_; }
     bool getCompletionStarted() const { return completionStarted_; }
 
     // --- BoardRules ---

@@ -12,6 +12,8 @@ constexpr long kMaxWindowSide = 16384;
 constexpr long kMaxFrames = 100000000;
 // Far past either end of the longest list.
 constexpr long kMaxMapOffset = 1000000;
+// More than any board holds.
+constexpr long kMaxDrop = 100000;
 
 // Whole decimal number in [min, max], nothing else.
 bool parseInteger(const std::string& text, long min, long max, long& out) {
@@ -61,7 +63,7 @@ std::string& pathOption(DesktopOptions& options, const std::string& name) {
 }  // namespace
 
 const char* DesktopOptions::usage() {
-    return "usage: bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y]] [--seed N]\n"
+    return "usage: bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
            "              [--demo | --demo-media] [--screen levelmap|gift [--map-offset N]]\n"
            "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n";
@@ -97,7 +99,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         }
         if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
             name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
-            name != "--import-save" && name != "--map-offset" && name != "--aim") {
+            name != "--import-save" && name != "--map-offset" && name != "--aim" && name != "--drop") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -137,6 +139,12 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 return false;
             }
             options.level = static_cast<int>(number);
+        } else if (name == "--drop") {
+            if (!parseInteger(value, 1, kMaxDrop, number)) {
+                error = "--drop wants a number of bubbles from 1, not \"" + value + "\"";
+                return false;
+            }
+            options.drop = static_cast<int>(number);
         } else if (name == "--aim") {
             if (!parsePoint(value, options.aimX, options.aimY)) {
                 error = "--aim wants a design point X,Y, not \"" + value + "\"";
@@ -169,6 +177,10 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
     }
     if (options.hasAim && options.level == 0) {
         error = "--aim aims in a level: it needs --level N";
+        return false;
+    }
+    if (options.drop > 0 && options.level == 0) {
+        error = "--drop drops bubbles of a level: it needs --level N";
         return false;
     }
     if (options.headless && !framesGiven) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 // The desktop program's command line:
-//   bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y]] [--seed N] [--headless --frames N]
-//          [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media]
+//   bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]
+//          [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media]
 //          [--screen NAME [--map-offset N]] [--help]
 //   bubble [--save-dir DIR] --export-save FILE | --import-save FILE
 struct DesktopOptions {
@@ -18,6 +18,9 @@ struct DesktopOptions {
     bool hasAim = false;
     int aimX = 0;
     int aimY = 0;
+    // Once the level is in play, its bottom field gets its fuzzballs and this many of the board's
+    // lowest bubbles fall, two at a time (--drop N), to look at the bottom field.
+    int drop = 0;
     bool hasSeed = false;
     long seed = 0;
     bool headless = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/desktop/DesktopAim.h"
+#include "app/desktop/DesktopDrop.h"
 #include "app/desktop/DesktopHost.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopSaveTransfer.h"
@@ -76,6 +77,8 @@ bool runFirstScene(const DesktopOptions& options) {
         return false;
     if (options.level > 0) {
         DeveloperScreens::openLevel(options.level);
+        if (options.drop > 0)
+            DesktopDrop::start(options.drop);
         if (options.hasAim)
             DesktopAim::hold(
                 engine::Vec2(static_cast<float>(options.aimX), static_cast<float>(options.aimY)));

@@ -48,6 +48,10 @@ TEST(DesktopOptionsTest, AimsInALevel) {
     EXPECT_TRUE(options.hasAim);
     EXPECT_EQ(options.aimX, 250);
     EXPECT_EQ(options.aimY, -3);
+    EXPECT_EQ(options.drop, 0);
+
+    ASSERT_TRUE(DesktopOptions::parse({"--level", "2", "--drop", "40"}, options, error)) << error;
+    EXPECT_EQ(options.drop, 40);
 }
 
 TEST(DesktopOptionsTest, SaveExportAndImportTakeAFile) {
@@ -89,6 +93,9 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--level", "1", "--aim", "100"},
         {"--level", "1", "--aim", "100,"},
         {"--level", "1", "--aim", "x,900"},
+        {"--drop", "10"},
+        {"--level", "1", "--drop", "0"},
+        {"--level", "1", "--drop", "many"},
         {"--export-save"},
         {"--import-save", ""},
         {"--export-save", "a.json", "--import-save", "b.json"},

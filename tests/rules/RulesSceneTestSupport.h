@@ -10,10 +10,10 @@
 #include "board/ExhibitionMapLayer.h"
 #include "board/ReadyBubbles.h"
 #include "board/Shoot.h"
+#include "bottom/BottomField.h"
 #include "data/CustomsJsonData.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Director.h"
-#include "rules/BottomField.h"
 #include "rules/DisappearLogic.h"
 #include "tests/board/BoardSceneTestSupport.h"
 
@@ -111,7 +111,7 @@ public:
     void playTubeBall(int collectorTag) override { tubes.push_back(collectorTag); }
     void addMaoQiuBall() override { ++added; }
     void deleteMaoQiu() override { ++deleted; }
-    void addFuzzballScore(engine::Node*, Shoot*) override { ++fuzzballHits; }
+    void addFuzzballScore(engine::Node*, FieldBubble*) override { ++fuzzballHits; }
 
     std::vector<int> tubes;
     int added = 0;
@@ -139,8 +139,9 @@ protected:
         hud_.goalKey = CustomsJsonData::getInstance()->levelKey;
         hud_.goalNumber = CustomsJsonData::getInstance()->levelNumber;
         board_->setHud(&hud_);
-        rules_->setBottomField(&field_);
         ASSERT_TRUE(stepUntil([this] { return readyToShoot(); }, 1200)) << "play starts";
+        // After the hand-over, where the board's own bottom field reports itself to the rules.
+        rules_->setBottomField(&field_);
     }
 
     unsigned frameNow() const { return engine::Director::getInstance()->getTotalFrames(); }

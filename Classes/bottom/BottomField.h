@@ -1,6 +1,6 @@
 #pragma once
 
-class Shoot;
+class FieldBubble;
 
 namespace engine {
 class Node;
@@ -20,5 +20,5 @@ public:
     // A shot cleared nothing: take a fuzzball away.
     virtual void deleteMaoQiu() = 0;
     // A bubble hit the fuzzball whose holder node is `fuzzball`: let that fuzzball score it.
-    virtual void addFuzzballScore(engine::Node* fuzzball, Shoot* bubble) = 0;
+    virtual void addFuzzballScore(engine::Node* fuzzball, FieldBubble* bubble) = 0;
 };
