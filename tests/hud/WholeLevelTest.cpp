@@ -47,8 +47,9 @@ TEST_F(WholeLevelTest, ASmallLevelPlayedToAWin) {
     EXPECT_EQ(childNamed(GameTags::kResultDialog), "result");
     EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
     const int score = hud()->getScore();
-    // The shot's red group, then what the completion sequence pops and throws (seeded run).
-    EXPECT_EQ(score, 65);
+    // The shot's red group, then what the completion sequence pops and throws, a collector's
+    // points among them (seeded run).
+    EXPECT_EQ(score, 565);
     EXPECT_EQ(hud()->getStarNum(), 2);
     EXPECT_EQ(user->GetLevelScore(kLevel), score);
     EXPECT_EQ(user->GetLevelHighScore(kLevel), score);
