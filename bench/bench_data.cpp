@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bottom/GB2ShapeCache.h"
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/BumperQiuCSVData.h"
 #include "data/CustomsCSVData.h"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Prints which folders of the game (Classes/) include which, and fails when
+#   - a folder includes one above it in the order below ("layers"),
 #   - the folders include each other in a circle (every arrow must run one way), or
 #   - a file of the engine (engine/) includes a game header: the engine knows nothing of the game.
 #
@@ -40,6 +41,26 @@ if [ -z "$edges" ]; then
     echo "  (no includes between folders)"
 else
     awk '{ printf "  %-8s -> %-8s %3d\n", $1, $2, $3 }' <<<"$edges"
+fi
+
+# The folders from the top down: a folder may include only folders below it. The screens sit on
+# top; the game scene (core) builds the HUD, which drives the rules, which act on the board, which
+# holds the pieces and shapes of the bottom field; data and the host bridge are at the bottom. A
+# class that must call upward does it through an interface declared in the lower folder.
+layers="screens core hud rules board bottom data host"
+if [ -n "$edges" ]; then
+    wrong=$(awk -v layers="$layers" '
+        BEGIN { n = split(layers, l, " "); for (i = 1; i <= n; ++i) rank[l[i]] = i }
+        ($1 in rank) && ($2 in rank) && rank[$2] <= rank[$1] {
+            print "  " $1 " -> " $2 ": " $1 " may include only folders below it (order: " layers ")"
+        }
+        !($1 in rank) || !($2 in rank) { print "  " $1 " -> " $2 ": a folder missing from the order (" layers ")" }
+    ' <<<"$edges")
+    if [ -n "$wrong" ]; then
+        echo "FAIL: an include runs upward:"
+        echo "$wrong"
+        status=1
+    fi
 fi
 
 # An arrow a -> b is in a circle when b leads back to a; the closure over so few folders is cheap.

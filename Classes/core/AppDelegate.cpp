@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "core/ScreenPolicy.h"
 #include "data/BGMControl.h"
 #include "data/GameLifetimes.h"

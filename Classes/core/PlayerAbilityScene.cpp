@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "core/GameTags.h"
-#include "core/GlobalData.h"
+#include "core/BoardHostLayer.h"
 #include "data/BGMControl.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
@@ -53,8 +54,13 @@ bool PlayerAbilityScene::init() {
     effectHolder_->setPosition(0, 0);
     addChild(effectHolder_, 0);
 
-    // The HUD layer (PlayerAbilityLayer, which builds the board) is not part of the game yet:
-    // until it is, the scene holds no HUD and touches, the back key and the tick stop here.
+    // The board's host stands where the HUD layer will: it builds the board with the world.
+    hud_ = BoardHostLayer::create(UserData::sharedUserData()->currentLevel, this, std::move(ownedWorld_));
+    if (hud_) {
+        addChild(hud_, 0);
+    } else {
+        world_ = nullptr;  // it went with the board that could not be built
+    }
 
     scheduleUpdate();
     setTouchEnabled(true);
@@ -66,7 +72,8 @@ bool PlayerAbilityScene::init() {
 }
 
 void PlayerAbilityScene::initWord() {
-    world_ = std::make_unique<b2World>(kGravity);
+    ownedWorld_ = std::make_unique<b2World>(kGravity);
+    world_ = ownedWorld_.get();
     world_->SetAllowSleeping(true);
     world_->SetContinuousPhysics(true);
 }
@@ -105,19 +112,19 @@ void PlayerAbilityScene::addSideBars() {
 }
 
 bool PlayerAbilityScene::onTouchBegan(engine::Touch* touch, engine::Event* event) {
-    (void)touch;
-    (void)event;
-    return false;
+    return hud_ && hud_->onTouchBegan(touch, event);
 }
 
 void PlayerAbilityScene::onTouchMoved(engine::Touch* touch, engine::Event* event) {
-    (void)touch;
-    (void)event;
+    if (hud_) {
+        hud_->onTouchMoved(touch, event);
+    }
 }
 
 void PlayerAbilityScene::onTouchEnded(engine::Touch* touch, engine::Event* event) {
-    (void)touch;
-    (void)event;
+    if (hud_) {
+        hud_->onTouchEnded(touch, event);
+    }
 }
 
 void PlayerAbilityScene::keyBackClicked() {
@@ -125,6 +132,8 @@ void PlayerAbilityScene::keyBackClicked() {
 }
 
 void PlayerAbilityScene::update(float dt) {
-    (void)dt;
+    if (hud_) {
+        hud_->update(dt);
+    }
     BGMControl::sharedSoundControl()->upPlayEffect();
 }

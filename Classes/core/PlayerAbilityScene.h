@@ -5,6 +5,7 @@
 #include "engine/scene/Layer.h"
 
 class b2World;
+class BoardHostLayer;
 
 namespace engine {
 class Scene;
@@ -29,7 +30,10 @@ public:
 
     // The level's world: gravity (0, -15), resting bodies may sleep, continuous collision on.
     void initWord();
-    b2World* getWorld() const { return world_.get(); }
+    // The level's world; the board owns it once it is built.
+    b2World* getWorld() const { return world_; }
+    // What stands in for the HUD layer: it holds the board.
+    BoardHostLayer* getHud() const { return hud_; }
     // Combo animations other than the pop are added to this empty sprite.
     engine::Sprite* getEffectHolder() const { return effectHolder_; }
 
@@ -46,6 +50,8 @@ private:
     void addSideBars();
 
     // Owned here until the board layer takes it over with the HUD.
-    std::unique_ptr<b2World> world_;
+    std::unique_ptr<b2World> ownedWorld_;
+    b2World* world_ = nullptr;
+    BoardHostLayer* hud_ = nullptr;           // child
     engine::Sprite* effectHolder_ = nullptr;  // child
 };

@@ -1,6 +1,6 @@
 #include "core/ScreenPolicy.h"
 
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "screens/BumperQiuActing.h"
 
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "core/PlayerAbilityScene.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/GlobalData.h"
 #include "data/BGMControl.h"
+#include "data/GlobalData.h"
 #include "data/UiConfigRead.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"

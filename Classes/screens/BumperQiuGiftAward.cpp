@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"

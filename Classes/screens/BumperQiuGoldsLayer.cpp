@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/GameTags.h"
-#include "core/GlobalData.h"
-#include "core/LevelHud.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
+#include "hud/LevelHud.h"
 #include "data/BGMControl.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"

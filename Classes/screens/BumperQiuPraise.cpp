@@ -1,7 +1,6 @@
 #include "screens/BumperQiuPraise.h"
 
-#include "core/GlobalData.h"
-#include "core/LevelHud.h"
+#include "data/GlobalData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/TouchGroup.h"
 #include "host/OpJni.h"
+#include "hud/LevelHud.h"
 #include "screens/UIUtil.h"
 
 namespace {

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "core/GlobalData.h"
-#include "core/LevelHud.h"
 #include "data/BGMControl.h"
+#include "data/GlobalData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/RefPtr.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/TouchGroup.h"
 #include "host/OpJni.h"
+#include "hud/LevelHud.h"
 #include "screens/BumperQiuVictory.h"
 #include "screens/UIUtil.h"
 #include "screens/WatchAndDownloadReward.h"

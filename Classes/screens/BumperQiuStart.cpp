@@ -1,6 +1,6 @@
 #include "screens/BumperQiuStart.h"
 
-#include "core/GameTags.h"
+#include "data/GameTags.h"
 #include "data/BGMControl.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"

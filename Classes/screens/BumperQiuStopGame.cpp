@@ -1,6 +1,5 @@
 #include "screens/BumperQiuStopGame.h"
 
-#include "core/LevelHud.h"
 #include "data/BGMControl.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/NotificationCenter.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/TouchGroup.h"
 #include "host/OpJni.h"
+#include "hud/LevelHud.h"
 #include "screens/UIUtil.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/GlobalData.h"
 #include "data/BGMControl.h"
+#include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"

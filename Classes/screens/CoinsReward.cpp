@@ -1,7 +1,7 @@
 #include "screens/CoinsReward.h"
 
-#include "core/GlobalData.h"
-#include "core/LevelHud.h"
+#include "data/GlobalData.h"
+#include "hud/LevelHud.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

@@ -1,12 +1,19 @@
 #include "screens/DeveloperScreens.h"
 
-#include "core/GameTags.h"
-#include "core/GlobalData.h"
+#include <cstdio>
+
+#include "data/BGMControl.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/UserData.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/ui/TableView.h"
+#include "screens/BumperQiuActing.h"
 #include "screens/DeveloperDialogs.h"
 #include "screens/OperationLayer.h"
 #include "screens/TechnologyScene.h"
@@ -29,6 +36,24 @@ bool DeveloperScreens::open(const std::string& screen, float listShift) {
     if (listShift != 0)
         shiftListWhenShown(listShift);
     return true;
+}
+
+void DeveloperScreens::openLevel(int level) {
+    char file[64];
+    std::snprintf(file, sizeof file, "EmigratedLeve/Level_%d.json", level);
+    if (!engine::FileUtils::getInstance()->isFileExist(file))
+        engine::log("DeveloperScreens: level %d has no file %s; its board stays empty", level, file);
+    // What the main scene's loading does before any level: the tables and every animation file.
+    engine::ArmatureDataManager* armatures = engine::ArmatureDataManager::getInstance();
+    for (const std::string& animation : TechnologyScene::armatureFilesToLoad())
+        armatures->addArmatureFileInfo(animation);
+    BGMControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
+    UserData::sharedUserData()->currentLevel = level;
+    GlobalData::sharedGlobalData()->setGiftOrGame(false);
+    engine::Scene* scene = engine::Scene::create();
+    if (BumperQiuActing* loading = BumperQiuActing::create())
+        scene->addChild(loading);
+    engine::Director::getInstance()->replaceScene(scene);
 }
 
 void DeveloperScreens::shiftListWhenShown(float listShift) {

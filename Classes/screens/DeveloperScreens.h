@@ -13,6 +13,9 @@ class DeveloperScreens {
 public:
     static constexpr int kGiftLevel = 7;
     static bool open(const std::string& screen, float listShift = 0);
+    // Straight into a level (the desktop program's --level): the loading screen, then the game
+    // scene of that level, as when the player taps it on the map (without the gift box).
+    static void openLevel(int level);
 
 private:
     static void shiftListWhenShown(float listShift);

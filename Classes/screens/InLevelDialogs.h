@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LevelDialogs.h"
+#include "hud/LevelDialogs.h"
 
 // The screens' dialogs as the HUD asks for them: result, pause, revive, prop purchase, rate and
 // the tutorial overlay. The application installs the one instance at start-up.

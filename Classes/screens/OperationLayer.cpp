@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/GameTags.h"
-#include "core/GlobalData.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/CustomsCSVData.h"
 #include "data/UiConfigRead.h"

@@ -1,6 +1,6 @@
 #include "screens/WatchAndDownloadReward.h"
 
-#include "core/GameTags.h"
+#include "data/GameTags.h"
 #include "data/BGMControl.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"

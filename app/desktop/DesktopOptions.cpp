@@ -24,6 +24,8 @@ bool isScreen(const std::string& name) {
     }
     return false;
 }
+// More than any board holds.
+constexpr long kMaxDrop = 100000;
 
 // Whole decimal number in [min, max], nothing else.
 bool parseInteger(const std::string& text, long min, long max, long& out) {
@@ -50,6 +52,18 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+bool parsePoint(const std::string& text, int& x, int& y) {
+    size_t comma = text.find(',');
+    long px = 0, py = 0;
+    if (comma == std::string::npos ||
+        !parseInteger(text.substr(0, comma), -kMaxWindowSide, kMaxWindowSide, px) ||
+        !parseInteger(text.substr(comma + 1), -kMaxWindowSide, kMaxWindowSide, py))
+        return false;
+    x = static_cast<int>(px);
+    y = static_cast<int>(py);
+    return true;
+}
+
 std::string& pathOption(DesktopOptions& options, const std::string& name) {
     if (name == "--save-dir")
         return options.saveDir;
@@ -61,7 +75,7 @@ std::string& pathOption(DesktopOptions& options, const std::string& name) {
 }  // namespace
 
 const char* DesktopOptions::usage() {
-    return "usage: bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N]\n"
+    return "usage: bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
            "              [--demo | --demo-media] [--screen NAME [--map-offset N]]\n"
            "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n";
@@ -97,7 +111,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         }
         if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
             name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
-            name != "--import-save" && name != "--map-offset") {
+            name != "--import-save" && name != "--map-offset" && name != "--aim" && name != "--drop") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -140,6 +154,18 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 return false;
             }
             options.level = static_cast<int>(number);
+        } else if (name == "--drop") {
+            if (!parseInteger(value, 1, kMaxDrop, number)) {
+                error = "--drop wants a number of bubbles from 1, not \"" + value + "\"";
+                return false;
+            }
+            options.drop = static_cast<int>(number);
+        } else if (name == "--aim") {
+            if (!parsePoint(value, options.aimX, options.aimY)) {
+                error = "--aim wants a design point X,Y, not \"" + value + "\"";
+                return false;
+            }
+            options.hasAim = true;
         } else if (name == "--seed") {
             if (!parseInteger(value, LONG_MIN, LONG_MAX, number)) {
                 error = "--seed wants a whole number, not \"" + value + "\"";
@@ -162,6 +188,14 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
     }
     if (options.headless && !options.screenshotPath.empty()) {
         error = "--headless draws nothing, so it cannot take a --screenshot";
+        return false;
+    }
+    if (options.hasAim && options.level == 0) {
+        error = "--aim aims in a level: it needs --level N";
+        return false;
+    }
+    if (options.drop > 0 && options.level == 0) {
+        error = "--drop drops bubbles of a level: it needs --level N";
         return false;
     }
     if (options.headless && !framesGiven) {

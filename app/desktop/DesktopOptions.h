@@ -4,15 +4,23 @@
 #include <vector>
 
 // The desktop program's command line:
-//   bubble [--size WxH] [--save-dir DIR] [--level N] [--seed N] [--headless --frames N]
-//          [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media]
+//   bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]
+//          [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media]
 //          [--screen NAME [--map-offset N]] [--help]
 //   bubble [--save-dir DIR] --export-save FILE | --import-save FILE
 struct DesktopOptions {
     int width = 540;
     int height = 960;
     std::string saveDir;  // "" keeps the default writable folder
-    int level = 0;        // 0: none asked for
+    int level = 0;        // 0: none asked for; else the level opens through the loading screen
+    // A finger held at this design point once the level lets the player aim (--aim X,Y), so
+    // that a screenshot shows the aim guide.
+    bool hasAim = false;
+    int aimX = 0;
+    int aimY = 0;
+    // Once the level is in play, its bottom field gets its fuzzballs and this many of the board's
+    // lowest bubbles fall, two at a time (--drop N), to look at the bottom field.
+    int drop = 0;
     bool hasSeed = false;
     long seed = 0;
     bool headless = false;

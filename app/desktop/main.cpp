@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/desktop/DesktopAim.h"
+#include "app/desktop/DesktopDrop.h"
 #include "app/desktop/DesktopHost.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopSaveTransfer.h"
@@ -73,8 +75,16 @@ bool runFirstScene(const DesktopOptions& options) {
     host.height = options.height;
     if (!DesktopHost::startApplication(host))
         return false;
-    if (!options.screen.empty())
+    if (options.level > 0) {
+        DeveloperScreens::openLevel(options.level);
+        if (options.drop > 0)
+            DesktopDrop::start(options.drop);
+        if (options.hasAim)
+            DesktopAim::hold(
+                engine::Vec2(static_cast<float>(options.aimX), static_cast<float>(options.aimY)));
+    } else if (!options.screen.empty()) {
         DeveloperScreens::open(options.screen, static_cast<float>(options.mapOffset));
+    }
     return true;
 }
 

@@ -10,7 +10,7 @@
 #include "bottom/DownBumperQiuCSV.h"
 #include "bottom/GB2ShapeCache.h"
 #include "bottom/UpBumperQiuCSV.h"
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "data/BGMControl.h"
 #include "data/BumperQiuCSVData.h"
 #include "data/CustomsCSVData.h"

@@ -1,4 +1,4 @@
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 
 #include <gtest/gtest.h>
 

@@ -41,6 +41,19 @@ TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
     EXPECT_EQ(options.frames, 1u);  // a screenshot needs a drawn frame
 }
 
+TEST(DesktopOptionsTest, AimsInALevel) {
+    DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(DesktopOptions::parse({"--level", "1", "--aim", "250,-3"}, options, error)) << error;
+    EXPECT_TRUE(options.hasAim);
+    EXPECT_EQ(options.aimX, 250);
+    EXPECT_EQ(options.aimY, -3);
+    EXPECT_EQ(options.drop, 0);
+
+    ASSERT_TRUE(DesktopOptions::parse({"--level", "2", "--drop", "40"}, options, error)) << error;
+    EXPECT_EQ(options.drop, 40);
+}
+
 TEST(DesktopOptionsTest, SaveExportAndImportTakeAFile) {
     DesktopOptions options;
     std::string error;
@@ -76,6 +89,13 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--fullscreen"},
         {"--screen", "shop"},
         {"--screen"},
+        {"--aim", "100,900"},
+        {"--level", "1", "--aim", "100"},
+        {"--level", "1", "--aim", "100,"},
+        {"--level", "1", "--aim", "x,900"},
+        {"--drop", "10"},
+        {"--level", "1", "--drop", "0"},
+        {"--level", "1", "--drop", "many"},
         {"--export-save"},
         {"--import-save", ""},
         {"--export-save", "a.json", "--import-save", "b.json"},

@@ -1,5 +1,5 @@
-#include "core/GameTags.h"
-#include "core/LevelHud.h"
+#include "data/GameTags.h"
+#include "hud/LevelHud.h"
 #include "core/PlayerAbilityScene.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

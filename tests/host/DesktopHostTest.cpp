@@ -1,6 +1,6 @@
 #include "DesktopHost.h"
 #include "DesktopHostVideoLayer.h"
-#include "core/GlobalData.h"
+#include "data/GlobalData.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Scene.h"

@@ -2,7 +2,7 @@
 #include <SDL_image.h>
 #include <box2d/box2d.h>
 
-#include "core/GameTags.h"
+#include "data/GameTags.h"
 #include "core/PlayerAbilityScene.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"

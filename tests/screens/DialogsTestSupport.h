@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "ScreensTestSupport.h"
-#include "core/GameTags.h"
-#include "core/GlobalData.h"
-#include "core/LevelHud.h"
 #include "data/BGMControl.h"
+#include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scheduler.h"
+#include "hud/LevelHud.h"
 #include "screens/BumperQiuVictory.h"
 
 namespace dialogstest {

@@ -1,6 +1,6 @@
 // The level map: where its list rests, what each level button shows, and where a tap leads.
 #include "ScreensTestSupport.h"
-#include "core/GameTags.h"
+#include "data/GameTags.h"
 #include "engine/armature/Armature.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Renderer.h"

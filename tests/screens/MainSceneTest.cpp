@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ScreensTestSupport.h"
-#include "core/GameTags.h"
+#include "data/GameTags.h"
 #include "engine/ui/CheckBox.h"
 #include "screens/BumperQiuActing.h"
 #include "screens/BumperQiuStart.h"

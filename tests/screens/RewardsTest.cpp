@@ -2,7 +2,7 @@
 #include <stdlib.h>
 
 #include "ScreensTestSupport.h"
-#include "core/GameTags.h"
+#include "data/GameTags.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MenuItem.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/AppDelegate.h"
-#include "core/GameTags.h"
+#include "data/GameTags.h"
 #include "core/PlayerAbilityScene.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/input/KeypadDispatcher.h"

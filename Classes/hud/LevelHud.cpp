@@ -1,6 +1,6 @@
-#include "core/LevelHud.h"
+#include "hud/LevelHud.h"
 
-#include "core/GameTags.h"
+#include "data/GameTags.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

@@ -1,4 +1,4 @@
-#include "core/LevelDialogs.h"
+#include "hud/LevelDialogs.h"
 
 namespace {
 LevelDialogs* gInstalled = nullptr;
