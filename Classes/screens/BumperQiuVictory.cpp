@@ -30,8 +30,6 @@ const char* const kStarSounds[] = {"star1", "star2", "star3"};
 const int kLoop = 1;
 }  // namespace
 
-int BumperQiuVictory::musicHolds_ = 0;
-
 const char* BumperQiuVictory::notificationFor(int tag) {
     switch (tag) {
         case kMenu:
@@ -51,7 +49,6 @@ bool BumperQiuVictory::init() {
     if (!Layer::init())
         return false;
     won_ = GlobalData::sharedGlobalData()->getGameWin();
-    rememberedMusic_ = BGMControl::sharedSoundControl()->GetIsSoundOn();
     addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kShadeOpacity)));
     holdMusic();
     BGMControl::sharedSoundControl()->playEffect("target");
@@ -201,16 +198,14 @@ void BumperQiuVictory::onExit() {
 void BumperQiuVictory::holdMusic() {
     // Pausing leaves the saved switch alone: closing the game now cannot lose the player's choice.
     holdingMusic_ = true;
-    if (musicHolds_++ == 0)
-        BGMControl::sharedSoundControl()->pullBackgroundMusic();
+    BGMControl::sharedSoundControl()->holdBackgroundMusic();
 }
 
 void BumperQiuVictory::releaseMusic() {
     if (!holdingMusic_)
         return;
     holdingMusic_ = false;
-    if (--musicHolds_ == 0 && rememberedMusic_)
-        BGMControl::sharedSoundControl()->resumeBackgroundMusic();
+    BGMControl::sharedSoundControl()->releaseBackgroundMusic();
 }
 
 void BumperQiuVictory::resultCallback(engine::Widget* widget, engine::TouchEventType type) {

@@ -39,8 +39,6 @@ public:
     bool isClosing() const { return closing_; }
     int getBurstsShown() const { return burstsShown_; }
     engine::TouchGroup* getWidgetGroup() const { return widgets_; }
-    // Result dialogs open now that keep the background music paused.
-    static int musicHolds() { return musicHolds_; }
 
 private:
     BumperQiuVictory() = default;
@@ -56,9 +54,6 @@ private:
     void close(int tag);
     const char* actionFile() const;
 
-    static int musicHolds_;
-
-    bool rememberedMusic_ = false;
     bool holdingMusic_ = false;
     bool won_ = false;
     engine::TouchGroup* widgets_ = nullptr;  // child

@@ -12,6 +12,18 @@ constexpr long kMaxWindowSide = 16384;
 constexpr long kMaxFrames = 100000000;
 // Far past either end of the longest list.
 constexpr long kMaxMapOffset = 1000000;
+// The developer shortcuts of --screen: the level map, the gift box, and each in-level dialog
+// over a level.
+const char* const kScreens[] = {"levelmap", "gift", "result-win", "result-lose", "pause",
+                                "revive",   "buy",  "rate-win",   "rate-lose",   "tutorial"};
+
+bool isScreen(const std::string& name) {
+    for (const char* screen : kScreens) {
+        if (name == screen)
+            return true;
+    }
+    return false;
+}
 // More than any board holds.
 constexpr long kMaxDrop = 100000;
 

@@ -159,10 +159,13 @@ TEST_F(ResultDialogTest, TwoResultDialogsKeepTheMusicPausedUntilBothAreGone) {
     stepSeconds(kActionTime);
     hud_->removeChild(first, true);
     EXPECT_TRUE(audio_->musicPaused()) << "the second dialog still shows";
+    // Coming back to the foreground leaves the music paused under the dialog.
+    BGMControl::sharedSoundControl()->resumeBackgroundMusic();
+    EXPECT_TRUE(audio_->musicPaused());
     EXPECT_TRUE(UserData::sharedUserData()->GetIsSoundOn());
     hud_->removeChild(second, true);
     EXPECT_FALSE(audio_->musicPaused());
-    EXPECT_EQ(BumperQiuVictory::musicHolds(), 0);
+    EXPECT_EQ(BGMControl::sharedSoundControl()->getMusicHolds(), 0);
 }
 
 TEST_F(ResultDialogTest, MusicSwitchedOffStaysOffAfterTheDialog) {
@@ -186,7 +189,7 @@ TEST_F(ResultDialogTest, ADialogTakenAwayWithItsSceneGivesTheMusicBack) {
     EXPECT_TRUE(audio_->musicPaused());
     hud_->removeChild(dialog, true);
     EXPECT_FALSE(audio_->musicPaused());
-    EXPECT_EQ(BumperQiuVictory::musicHolds(), 0);
+    EXPECT_EQ(BGMControl::sharedSoundControl()->getMusicHolds(), 0);
 }
 
 }  // namespace
