@@ -36,7 +36,7 @@ protected:
 
 TEST_F(WholeLevelTest, ASmallLevelPlayedToAWin) {
     // Level 3 of the fixtures (a copy of 203, standing in for the shipped level 3 so that the
-    // win unlocks level 4): five red over the launcher; goal 3 red; stars 10, 20, 100000.
+    // win unlocks level 4): five red over the launcher; one shot; goal 3 red; stars 10, 20, 100000.
     constexpr int kLevel = 3;
     UserData* user = UserData::sharedUserData();
     user->SetUnlockLevel(kLevel);
@@ -47,9 +47,9 @@ TEST_F(WholeLevelTest, ASmallLevelPlayedToAWin) {
     EXPECT_EQ(childNamed(GameTags::kResultDialog), "result");
     EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
     const int score = hud()->getScore();
-    // The shot's red group, then what the completion sequence pops and throws, a collector's
-    // points among them (seeded run).
-    EXPECT_EQ(score, 565);
+    // The shot's red group, then the rest of the top row that the completion sequence pops; with
+    // no shot left nothing is thrown into the bottom field.
+    EXPECT_EQ(score, 70);
     EXPECT_EQ(hud()->getStarNum(), 2);
     EXPECT_EQ(user->GetLevelScore(kLevel), score);
     EXPECT_EQ(user->GetLevelHighScore(kLevel), score);
