@@ -87,7 +87,7 @@ const char* DesktopOptions::helpText() {
         "  --map-offset N        with --screen: scrolls the level map's list N design units up\n"
         "  --export-save FILE    writes the whole save as one JSON object and exits\n"
         "  --import-save FILE    checks FILE, replaces the save with it and exits\n"
-        "  --help, -h            prints this help and exits\n"
+        "  --help                prints this help and exits (also -h)\n"
         "  --version             prints the program's version and exits\n"
         "\n"
         "In the window: the left mouse button is the finger, Escape or Backspace the back key,\n"

@@ -123,11 +123,16 @@ void SdlBackend::toggleFullScreen() {
     if (!window_)
         return;
     // The desktop's own mode: no mode switch, the window just covers its display.
-    const Uint32 mode = isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(window_, mode) != 0) {
-        log("SdlBackend: full screen cannot be %s: %s", mode ? "entered" : "left", SDL_GetError());
+    const bool entering = !isFullScreen();
+    if (entering)
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, entering ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("SdlBackend: full screen cannot be %s: %s", entering ? "entered" : "left", SDL_GetError());
         return;
     }
+    // Not every video driver gives the window its old size back by itself.
+    if (!entering && windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     // The size event follows later on some systems; the game takes the new size at once.
     updateFrameSize();
 }

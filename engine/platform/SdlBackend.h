@@ -89,6 +89,9 @@ private:
     std::unique_ptr<SdlEventTranslator> events_;
     bool videoStarted_ = false;
     Failure failure_ = Failure::None;
+    // The window's size before full screen, to go back to.
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
     std::string failureDetail_;
 };
 

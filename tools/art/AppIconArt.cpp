@@ -47,25 +47,26 @@ void AppIconArt::tile(Painter& p, double size) {
 void AppIconArt::cluster(Painter& p, double size) {
     for (const IconBubble& b : kCluster)
         bubbleAt(p, b.x * size, b.y * size, kBubbleRadius * size, b.colour, b.symbol);
-    // The shot on its way up, with a short trail of dots below it.
-    const double shotX = 0.58 * size, shotY = 0.52 * size;
-    for (int dot = 1; dot <= 3; ++dot) {
-        p.circle(shotX - dot * 0.015 * size, shotY + dot * 0.075 * size, size * (0.022 - dot * 0.003));
-        p.setColour(paletteColour("white").withAlpha(0.75));
-        cairo_fill(p.cr());
-    }
-    bubbleAt(p, shotX, shotY, kBubbleRadius * size, "purple", "moon");
 }
 
 void AppIconArt::launcher(Painter& p, double size) {
     cairo_t* cr = p.cr();
     // A wooden base with the ready bubble sitting in it.
-    p.roundedRect(size * 0.30, size * 0.80, size * 0.40, size * 0.11, size * 0.05);
-    p.fillVertical(paletteColour("wood").lighter(0.25), paletteColour("wood").darker(0.3), size * 0.80,
-                   size * 0.91);
+    p.roundedRect(size * 0.30, size * 0.84, size * 0.40, size * 0.10, size * 0.05);
+    p.fillVertical(paletteColour("wood").lighter(0.25), paletteColour("wood").darker(0.3), size * 0.84,
+                   size * 0.94);
     p.stroke(paletteColour("ink"), std::fmax(1.0, size * 0.015));
     cairo_new_path(cr);
-    bubbleAt(p, size * 0.5, size * 0.78, kBubbleRadius * size, "green", "triangle");
+    const double readyX = 0.5 * size, readyY = 0.83 * size;
+    bubbleAt(p, readyX, readyY, kBubbleRadius * size, "green", "triangle");
+    // The shot on its way up to the cluster, with a trail of dots back to the launcher.
+    const double shotX = 0.64 * size, shotY = 0.60 * size;
+    for (double t : {0.42, 0.58}) {
+        p.circle(readyX + (shotX - readyX) * t, readyY + (shotY - readyY) * t, size * 0.018);
+        p.setColour(paletteColour("white").withAlpha(0.8));
+        cairo_fill(cr);
+    }
+    bubbleAt(p, shotX, shotY, kBubbleRadius * size, "purple", "moon");
 }
 
 void AppIconArt::bubbleAt(Painter& p, double cx, double cy, double radius, const char* colour,
