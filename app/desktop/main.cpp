@@ -140,20 +140,23 @@ int runHeadless(const DesktopOptions& options) {
     return status;
 }
 
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// A display server to open the window on, or a video driver the user chose himself (a console
+// driver, SDL's dummy one). Without either, SDL would only probe its drivers noisily and fail.
+bool hasDisplay() {
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER");
+}
+
 // The one line that says what the window lacks.
 void reportNoWindow(const engine::SdlBackend& backend) {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool noDisplay = (!display || !*display) && (!wayland || !*wayland);
     const char* detail = backend.failureDetail().c_str();
     switch (backend.failure()) {
         case engine::SdlBackend::Failure::NoVideoDevice:
-            if (noDisplay)
-                std::fprintf(stderr,
-                             "bubble: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY "
-                             "is set); --headless and --screenshot run without one\n");
-            else
-                std::fprintf(stderr, "bubble: the display cannot be opened (%s)\n", detail);
+            std::fprintf(stderr, "bubble: the display cannot be opened (%s)\n", detail);
             break;
         case engine::SdlBackend::Failure::NoRenderer:
             std::fprintf(stderr, "bubble: the display has no usable renderer for the window (%s)\n", detail);
@@ -164,9 +167,18 @@ void reportNoWindow(const engine::SdlBackend& backend) {
     }
 }
 
-// Opens the window; a screenshot needs no display and falls back to SDL's off-screen driver.
+// Opens the window; a screenshot needs no display and draws with SDL's off-screen driver then.
 bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
+    if (!hasDisplay()) {
+        if (!screenshot) {
+            std::fprintf(stderr,
+                         "bubble: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+                         "set); --headless and --screenshot run without one\n");
+            return false;
+        }
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
     engine::SdlBackend::Config config;
     config.width = options.width;
     config.height = options.height;
@@ -175,11 +187,6 @@ bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
     config.iconPath = engine::FileUtils::getInstance()->fullPathForFilename("desktop/bubble_64.png");
     if (backend.open(config))
         return true;
-    if (screenshot && backend.failure() == engine::SdlBackend::Failure::NoVideoDevice) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        if (backend.open(config))
-            return true;
-    }
     reportNoWindow(backend);
     return false;
 }
