@@ -82,13 +82,14 @@ const char* DesktopOptions::usage() {
 }
 
 const char* DesktopOptions::helpText() {
-    static const std::string text = std::string(usage()) +
+    static const std::string text =
+        std::string(usage()) +
         "\n"
         "  --size WxH            window size in pixels (default 540x960); its shape chooses the layout\n"
         "  --save-dir DIR        where the save data lives (default $XDG_DATA_HOME/bubble/)\n"
         "  --level N             goes straight to level N through the loading screen\n"
         "  --aim X,Y             with --level: holds a finger at design point X,Y once aiming is allowed\n"
-        "  --drop N              with --level: the bottom field's fuzzballs and N of the lowest bubbles fall\n"
+        "  --drop N              with --level: fuzzballs, and N of the lowest bubbles fall\n"
         "  --seed N              seeds the game's one random source\n"
         "  --headless            no window and no sound; needs --frames N\n"
         "  --frames N            runs N frames and exits (0: until the window is closed)\n"

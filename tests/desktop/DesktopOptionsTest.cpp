@@ -125,10 +125,10 @@ TEST(DesktopOptionsTest, TheHelpListsEveryOptionOnALineOfItsOwn) {
         const char* name;
         const char* value;  // nullptr: a switch
     } options[] = {
-        {"--size", "768x1024"}, {"--save-dir", "/tmp/s"}, {"--level", "3"},    {"--aim", "1,2"},
-        {"--drop", "4"},        {"--seed", "5"},          {"--headless", nullptr}, {"--frames", "6"},
-        {"--screenshot", "x.png"}, {"--demo", nullptr},   {"--demo-media", nullptr}, {"--screen", "gift"},
-        {"--map-offset", "7"},  {"--export-save", "f"},   {"--import-save", "f"}, {"--help", nullptr},
+        {"--size", "768x1024"},    {"--save-dir", "/tmp/s"}, {"--level", "3"},          {"--aim", "1,2"},
+        {"--drop", "4"},           {"--seed", "5"},          {"--headless", nullptr},   {"--frames", "6"},
+        {"--screenshot", "x.png"}, {"--demo", nullptr},      {"--demo-media", nullptr}, {"--screen", "gift"},
+        {"--map-offset", "7"},     {"--export-save", "f"},   {"--import-save", "f"},    {"--help", nullptr},
         {"--version", nullptr},
     };
     for (const auto& option : options) {

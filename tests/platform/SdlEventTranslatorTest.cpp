@@ -192,18 +192,23 @@ struct AwayCase {
 TEST_F(SdlEventTranslatorTest, MinimisingOrLosingTheFocusIsTheBackgroundUntilBothAreOver) {
     const AwayCase cases[] = {
         {"focus lost and regained", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, "BF"},
-        {"minimised and restored", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED,
-                                    SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_RESTORED}, "BF"},
+        {"minimised and restored",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+          SDL_WINDOWEVENT_RESTORED},
+         "BF"},
         {"minimised, which takes the focus, then restored and focused",
          {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
           SDL_WINDOWEVENT_FOCUS_GAINED},
          "BF"},
-        {"restored but still without the focus", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST,
-                                                  SDL_WINDOWEVENT_RESTORED}, "B"},
+        {"restored but still without the focus",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_RESTORED},
+         "B"},
         {"focused but still minimised", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_GAINED}, "B"},
         {"focus gained at start-up is no move", {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_FOCUS_GAINED}, ""},
-        {"twice away and back", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED,
-                                 SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, "BFBF"},
+        {"twice away and back",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED,
+          SDL_WINDOWEVENT_RESTORED},
+         "BFBF"},
     };
     for (const AwayCase& c : cases) {
         SdlEventTranslator fresh(director());
@@ -228,7 +233,8 @@ TEST_F(SdlEventTranslatorTest, KeysWindowEventsAndQuit) {
     SDL_Event reset{};
     reset.type = SDL_RENDER_DEVICE_RESET;
     feed({key(SDLK_ESCAPE), key(SDLK_ESCAPE, true), key(SDLK_BACKSPACE), key(SDLK_AC_BACK), key(SDLK_F1),
-          key(SDLK_MENU), key(SDLK_a), key(SDLK_F11), key(SDLK_F11, true), windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 768, 1024), reset});
+          key(SDLK_MENU), key(SDLK_a), key(SDLK_F11), key(SDLK_F11, true),
+          windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 768, 1024), reset});
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"back", "back", "back", "menu", "menu"}));
     EXPECT_EQ(resizedW, 768);
     EXPECT_EQ(resizedH, 1024);

@@ -16,9 +16,9 @@ struct IconBubble {
 
 // A hexagonal cluster, three rows, the middle row offset by half a bubble.
 const IconBubble kCluster[] = {
-    {0.26, 0.22, "red", "heart"},    {0.42, 0.22, "yellow", "star"}, {0.58, 0.22, "blue", "diamond"},
-    {0.74, 0.22, "green", "triangle"}, {0.34, 0.36, "purple", "moon"}, {0.50, 0.36, "red", "heart"},
-    {0.66, 0.36, "yellow", "star"},  {0.42, 0.50, "blue", "diamond"},
+    {0.26, 0.22, "red", "heart"},      {0.42, 0.22, "yellow", "star"},  {0.58, 0.22, "blue", "diamond"},
+    {0.74, 0.22, "green", "triangle"}, {0.34, 0.36, "purple", "moon"},  {0.50, 0.36, "red", "heart"},
+    {0.66, 0.36, "yellow", "star"},    {0.42, 0.50, "blue", "diamond"},
 };
 
 const double kBubbleRadius = 0.08;

@@ -16,7 +16,8 @@ private:
     static void cluster(Painter& p, double size);
     static void launcher(Painter& p, double size);
     // One bubble of kind colour `colour` and symbol `symbol`, centred on (cx, cy).
-    static void bubbleAt(Painter& p, double cx, double cy, double radius, const char* colour, const char* symbol);
+    static void bubbleAt(Painter& p, double cx, double cy, double radius, const char* colour,
+                         const char* symbol);
 };
 
 }  // namespace art
