@@ -24,7 +24,15 @@ public:
         std::string title = "Bubble";
         bool hidden = false;  // screenshots need no visible window
         bool vsync = true;
+        // The window's icon (a PNG file); "" keeps the system's default.
+        std::string iconPath;
+        // Whether a failed open() writes its reason to the log; a program that explains the
+        // failure itself reads failure() and failureDetail() instead.
+        bool logFailure = true;
     };
+
+    // Why open() failed.
+    enum class Failure { None, NoVideoDevice, NoWindow, NoRenderer };
 
     // Longest frame time handed to the game: after a stall (a dragged window, a debugger) the
     // game takes one long step of this size instead of jumping by the whole pause.
@@ -39,6 +47,13 @@ public:
     // frame size; the design resolution and its policy are the application's. False (with a log
     // line) when there is no video device.
     bool open(const Config& config);
+    Failure failure() const { return failure_; }
+    const std::string& failureDetail() const { return failureDetail_; }
+
+    // Full screen on the window's display and back to the window it was (F11). The director gets
+    // the new frame size and onFrameResized is called, as for any resize.
+    void toggleFullScreen();
+    bool isFullScreen() const;
     // Runs frames until the window is closed or the director is asked to end, at most
     // `maxFrames` frames when that is positive. Returns the number of frames run.
     unsigned run(unsigned maxFrames = 0);
@@ -62,6 +77,8 @@ public:
 
 private:
     void updateFrameSize();
+    bool fail(Failure failure, const char* what, bool logIt);
+    void setIcon(const std::string& pngPath);
     void waitForNextFrame(Uint64 frameStart) const;
     void close();
 
@@ -71,6 +88,11 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlEventTranslator> events_;
     bool videoStarted_ = false;
+    Failure failure_ = Failure::None;
+    // The window's size before full screen, to go back to.
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
+    std::string failureDetail_;
 };
 
 }  // namespace engine
