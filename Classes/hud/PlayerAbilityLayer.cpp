@@ -507,6 +507,7 @@ void PlayerAbilityLayer::getUiParam() {
         if (slotPics_[i] && item && !item->param[0].picpath.empty()) {
             slotPics_[i]->loadTexture(item->param[0].picpath);
             slotPics_[i]->setScale(scales[i]);
+            slotScales_[i] = scales[i];
         }
     }
     shots_ = level->ballNumber + GlobalData::sharedGlobalData()->getGiftBubbleNum();
@@ -911,13 +912,16 @@ bool PlayerAbilityLayer::playCanTakeProp() const {
 void PlayerAbilityLayer::mainUseSkillCallback(engine::Widget* widget, engine::TouchEventType type) {
     if (!playCanTakeProp())
         return;
+    // The press shrinks the picture from its configured size and gives that size back, so a
+    // slot does not grow after its first touch.
+    const float restScale = slotRestScale(widget);
     if (type == engine::TouchEventType::Began) {
-        widget->runAction(engine::ScaleTo::create(kPressTime, kPressedScale * pressScale_));
+        widget->runAction(engine::ScaleTo::create(kPressTime, kPressedScale * restScale));
         return;
     }
     if (type == engine::TouchEventType::Moved)
         return;
-    widget->runAction(engine::ScaleTo::create(kPressTime, pressScale_));
+    widget->runAction(engine::ScaleTo::create(kPressTime, restScale));
     if (type != engine::TouchEventType::Ended)
         return;
     for (int i = 0; i < 3; ++i) {
@@ -933,6 +937,14 @@ void PlayerAbilityLayer::mainUseSkillCallback(engine::Widget* widget, engine::To
             addBuyUi(slotProp_[i]);
         }
     }
+}
+
+float PlayerAbilityLayer::slotRestScale(const engine::Widget* widget) const {
+    for (int i = 0; i < 3; ++i) {
+        if (widget->getTag() == kSlotTags[i])
+            return slotScales_[i];
+    }
+    return 1.0f;
 }
 
 void PlayerAbilityLayer::applySlotEffect(int slot) {

@@ -212,6 +212,7 @@ private:
     void tintShotCounter();
     void refreshSlots();
     void applySlotEffect(int slot);
+    float slotRestScale(const engine::Widget* widget) const;
     void replaceSceneWithLoading();
     const SKILLITEMS* skillItem(int prop) const;
 
@@ -223,7 +224,6 @@ private:
     engine::Node* pauseDialog_ = nullptr;        // child while open
     engine::Node* buyDialog_ = nullptr;          // child while open
     engine::LabelAtlas* shotCounter_ = nullptr;  // child of the board
-    float pressScale_ = 1.0f;
 
     // score and combos
     int score_ = 0;
@@ -270,6 +270,7 @@ private:
     engine::AtlasLabel* goalLabel_ = nullptr;
     engine::AtlasLabel* scoreLabel_ = nullptr;
     engine::ImageView* slotPics_[3] = {nullptr, nullptr, nullptr};
+    float slotScales_[3] = {1.0f, 1.0f, 1.0f};  // each picture's configured size, kept by presses
     engine::Widget* slotCountBacks_[3] = {nullptr, nullptr, nullptr};
     engine::AtlasLabel* slotCountLabels_[3] = {nullptr, nullptr, nullptr};
     engine::Widget* buyButtons_[3] = {nullptr, nullptr, nullptr};

@@ -258,8 +258,11 @@ TEST_F(PlayerAbilityLayerTest, PropsAreSelectedRefundedAndBoughtThroughTheirSlot
     EXPECT_TRUE(hud()->getWidget("main_skill3_bt")->isVisible());
     EXPECT_FALSE(hud()->getWidget("main_skill3_num")->isVisible());
 
+    const float restScale = hud()->getWidget("main_skill1_pic")->getScale();
     tap(widgetAt("main_skill1_pic"));
-    step();
+    for (int frame = 0; frame < 10; ++frame)
+        step();  // the press feedback has run out
+    EXPECT_FLOAT_EQ(hud()->getWidget("main_skill1_pic")->getScale(), restScale);
     EXPECT_TRUE(hud()->isSlotSelected(1));
     EXPECT_EQ(global->GetXXSkillNum(0), 1);
     EXPECT_TRUE(ready()->getFirstBubble()->getIsZhaDan());
