@@ -4,10 +4,11 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
 #include "screens/CoinsReward.h"
 
 namespace {
-const engine::Color4B kShade(0, 0, 0, 210);
+const engine::Color4B kScreen(0, 0, 0, 255);
 }
 
 DesktopHostVideoLayer* DesktopHostVideoLayer::create(int coins, int seconds) {
@@ -17,8 +18,11 @@ DesktopHostVideoLayer* DesktopHostVideoLayer::create(int coins, int seconds) {
 
 bool DesktopHostVideoLayer::initWithReward(int coins, int seconds) {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    if (!initWithColor(kShade, visible.width, visible.height))
+    if (!Layer::init())
         return false;
+    // The black screen is a sibling of the labels: a node's tint reaches its children, and the
+    // labels under a black parent would be drawn black.
+    addChild(engine::LayerColor::create(kScreen, visible.width, visible.height));
     coins_ = coins;
     secondsLeft_ = seconds > 0 ? seconds : 1;
 

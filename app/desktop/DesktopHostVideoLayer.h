@@ -1,15 +1,15 @@
 #pragma once
 
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 class LabelTTF;
 }
 
-// The desktop's rewarded video: a dark overlay on top of the running scene that counts down
-// and then pays the reward through the host's coins callback. It swallows every touch while it
-// shows, ahead of every other handler.
-class DesktopHostVideoLayer : public engine::LayerColor {
+// The desktop's rewarded video: a black screen over the running scene, as a phone's video covers
+// it, that counts down and then pays the reward through the host's coins callback. It swallows
+// every touch while it shows, ahead of every other handler.
+class DesktopHostVideoLayer : public engine::Layer {
 public:
     static constexpr int kTag = 970001;
     static constexpr int kZOrder = 20000;

@@ -5,6 +5,8 @@
 #include "data/GlobalData.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/SdlBackend.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "tests/host/HostTestSupport.h"
 
@@ -98,6 +100,18 @@ TEST_F(DesktopHostTest, RewardedVideoCountsDownOverTheSceneThenPaysThroughTheRew
     ASSERT_NE(video, nullptr);
     EXPECT_EQ(scene->getChildrenCount(), 1u);
     EXPECT_EQ(video->secondsLeft(), 2);
+    // It covers the game as a video does, and its texts are readable on it.
+    int labels = 0;
+    for (engine::Node* child : video->getChildren()) {
+        if (dynamic_cast<engine::LayerColor*>(child))
+            EXPECT_EQ(child->getDisplayedOpacity(), 255);
+        if (dynamic_cast<engine::LabelTTF*>(child)) {
+            ++labels;
+            EXPECT_EQ(child->getDisplayedColor(), engine::Color3B::white());
+            EXPECT_EQ(child->getDisplayedOpacity(), 255);
+        }
+    }
+    EXPECT_EQ(labels, 3);
     engine::Director* director = engine::Director::getInstance();
     director->mainLoop(0);
     EXPECT_TRUE(director->getTouchDispatcher()->hasDelegate(video));
