@@ -24,10 +24,16 @@ public:
 
     ExhibitionMapLayer* getBoard() const { return board_; }
     int getScore() const { return score_; }
+    // Shots fired so far, and whether the rules have reported the end of the level.
+    int getShotsUsed() const { return shotsUsed_; }
+    bool isEnded() const { return ended_; }
 
     // BoardHud
     int getLaveBubbleNum() const override { return shots_; }
-    void reduceBubble(int n) override { shots_ -= n; }
+    void reduceBubble(int n) override {
+        shots_ -= n;
+        shotsUsed_ += n;
+    }
     bool isGameWin() const override { return false; }
     bool isGoalReached() const override { return false; }
     engine::Size getUpPannelSize() const override { return panelSize_; }
@@ -45,6 +51,7 @@ public:
     void addBigScore(int points, const engine::Vec2& position) override;
     void musicBubbleDownToBucket() override;
     void musicCollideMao() override;
+    void gameOver() override { ended_ = true; }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
@@ -63,5 +70,7 @@ private:
     ExhibitionMapLayer* board_ = nullptr;  // child
     int shots_ = 0;
     int score_ = 0;
+    int shotsUsed_ = 0;
+    bool ended_ = false;
     engine::Size panelSize_;
 };

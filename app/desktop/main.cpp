@@ -9,7 +9,9 @@
 #include "app/desktop/DesktopAim.h"
 #include "app/desktop/DesktopDrop.h"
 #include "app/desktop/DesktopHost.h"
+#include "app/desktop/DesktopLint.h"
 #include "app/desktop/DesktopOptions.h"
+#include "app/desktop/DesktopReplay.h"
 #include "app/desktop/DesktopSaveTransfer.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
@@ -109,10 +111,16 @@ int runHeadless(const DesktopOptions& options) {
     {
         engine::HeadlessBackend backend(static_cast<float>(options.width),
                                         static_cast<float>(options.height));
-        if (runFirstScene(options))
-            backend.run(options.frames);
-        else
+        if (runFirstScene(options)) {
+            const bool replay = DesktopReplay::isAsked(options);
+            if (replay)
+                DesktopReplay::start(options, &backend);
+            const unsigned frames = backend.run(options.frames);
+            if (replay && !DesktopReplay::finish(options, frames))
+                status = 1;
+        } else {
             status = 1;
+        }
     }
     shutDown();
     return status;
@@ -127,6 +135,9 @@ int runWindow(const DesktopOptions& options) {
         config.width = options.width;
         config.height = options.height;
         config.hidden = screenshot;
+        const bool record = !options.recordPath.empty();
+        if (record)
+            config.fixedFrameTime = DesktopReplay::kFrameTime;
         if (!backend.open(config)) {
             status = 1;
         } else {
@@ -154,7 +165,11 @@ int runWindow(const DesktopOptions& options) {
             } else if (screenshot) {
                 status = backend.renderScreenshot(options.frames, options.screenshotPath) ? 0 : 1;
             } else {
-                backend.run(options.frames);
+                if (record)
+                    DesktopReplay::start(options, nullptr);
+                const unsigned frames = backend.run(options.frames);
+                if (record && !DesktopReplay::finish(options, frames))
+                    status = 1;
             }
         }
     }
@@ -180,8 +195,18 @@ int main(int argc, char** argv) {
         return DesktopSaveTransfer::exportSave(options.saveDir, options.exportSavePath);
     if (!options.importSavePath.empty())
         return DesktopSaveTransfer::importSave(options.saveDir, options.importSavePath);
+    if (!options.lintLevelPath.empty() || options.lintLevels) {
+        setUpFiles(options);
+        return options.lintLevels ? DesktopLint::lintShippedLevels() : DesktopLint::lintFile(options.lintLevelPath);
+    }
+    if (!options.replayPath.empty() && !DesktopReplay::load(options))
+        return 2;
+    setUpFiles(options);
+    if (!options.replayPath.empty() && !DesktopReplay::checkLevelFile())
+        return 2;
     if (options.hasSeed)
         srand48(options.seed);
-    setUpFiles(options);
-    return options.headless ? runHeadless(options) : runWindow(options);
+    const int status = options.headless ? runHeadless(options) : runWindow(options);
+    DesktopReplay::cleanUp();
+    return status;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/input/InputObserver.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -41,6 +42,9 @@ public:
 
     bool isTouchActive(int id) const { return touches_.count(id) != 0; }
 
+    // Told of every touch given from outside (non-owning; null: nobody is told).
+    void setObserver(InputObserver* observer) { observer_ = observer; }
+
 private:
     struct Handler;
     enum class Phase { Moved, Ended, Cancelled };
@@ -48,12 +52,26 @@ private:
     void insertHandler(std::unique_ptr<Handler> handler);
     void deliver(int id, const Vec2& location, Phase phase);
     void compact();
+    // Held by every entry point: reports the outermost one to the observer, so that calls nested
+    // in a delivery (or a touch-down closing a lost touch) are not taken for outside input.
+    class Entry {
+    public:
+        Entry(TouchDispatcher& dispatcher, InputKind kind, int id, const Vec2& location);
+        ~Entry() { --dispatcher_.entered_; }
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+
+    private:
+        TouchDispatcher& dispatcher_;
+    };
 
     std::vector<std::unique_ptr<Handler>> handlers_;
     std::map<int, std::shared_ptr<Touch>> touches_;
     Event event_;
     bool enabled_ = true;
     int dispatching_ = 0;
+    int entered_ = 0;  // entry points running, outermost first
+    InputObserver* observer_ = nullptr;
 };
 
 }  // namespace engine

@@ -74,6 +74,7 @@ void SdlBackend::close() {
 
 bool SdlBackend::open(const Config& config) {
     close();
+    fixedFrameTime_ = config.fixedFrameTime;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("SdlBackend: no video device: %s", SDL_GetError());
         return false;
@@ -146,6 +147,8 @@ unsigned SdlBackend::run(unsigned maxFrames) {
         last = frameStart;
         if (dt > kMaxFrameTime)
             dt = kMaxFrameTime;
+        if (fixedFrameTime_ > 0)
+            dt = fixedFrameTime_;
         // A stopped director only drains its pool; it is still called every turn.
         director_->mainLoop(dt);
         if (renderer_->takeFrameDrawn())

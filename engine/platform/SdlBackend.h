@@ -24,6 +24,9 @@ public:
         std::string title = "Bubble";
         bool hidden = false;  // screenshots need no visible window
         bool vsync = true;
+        // Positive: every frame hands the game this time, whatever the clock measured, so that
+        // the run replays exactly (the game slows down when the machine cannot keep up).
+        float fixedFrameTime = 0;
     };
 
     // Longest frame time handed to the game: after a stall (a dragged window, a debugger) the
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlEventTranslator> events_;
     bool videoStarted_ = false;
+    float fixedFrameTime_ = 0;
 };
 
 }  // namespace engine
