@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Check.h"
-#include "engine/input/InputObserver.h"
+#include "engine/input/InputEntry.h"
 #include "engine/input/TouchDelegate.h"
 
 namespace engine {
@@ -26,24 +26,20 @@ bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const {
 
 template <typename Call>
 void KeypadDispatcher::dispatch(Call call) {
-    ++dispatching_;
     std::vector<KeypadDelegate*> snapshot = delegates_;
     for (KeypadDelegate* delegate : snapshot) {
         if (hasDelegate(delegate))
             call(delegate);  // skip receivers removed meanwhile
     }
-    --dispatching_;
 }
 
 void KeypadDispatcher::dispatchBackKey() {
-    if (observer_ && dispatching_ == 0)
-        observer_->onInput(InputKind::Back, 0, Vec2());
+    InputEntry entry(observer_, InputKind::Back, 0, Vec2());
     dispatch([](KeypadDelegate* d) { d->keyBackClicked(); });
 }
 
 void KeypadDispatcher::dispatchMenuKey() {
-    if (observer_ && dispatching_ == 0)
-        observer_->onInput(InputKind::Menu, 0, Vec2());
+    InputEntry entry(observer_, InputKind::Menu, 0, Vec2());
     dispatch([](KeypadDelegate* d) { d->keyMenuClicked(); });
 }
 

@@ -29,7 +29,6 @@ private:
 
     std::vector<KeypadDelegate*> delegates_;
     InputObserver* observer_ = nullptr;
-    int dispatching_ = 0;
 };
 
 }  // namespace engine

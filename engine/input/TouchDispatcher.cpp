@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Check.h"
+#include "engine/input/InputEntry.h"
 #include "engine/input/TouchDelegate.h"
 
 namespace engine {
@@ -70,14 +71,8 @@ bool TouchDispatcher::hasDelegate(const TouchDelegate* delegate) const {
     });
 }
 
-TouchDispatcher::Entry::Entry(TouchDispatcher& dispatcher, InputKind kind, int id, const Vec2& location)
-    : dispatcher_(dispatcher) {
-    if (dispatcher.entered_++ == 0 && dispatcher.observer_)
-        dispatcher.observer_->onInput(kind, id, location);
-}
-
 void TouchDispatcher::touchBegan(int id, const Vec2& location) {
-    Entry entry(*this, InputKind::Began, id, location);
+    InputEntry entry(observer_, InputKind::Began, id, location);
     if (!enabled_)
         return;
     if (touches_.count(id))
@@ -105,15 +100,15 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
 }
 
 void TouchDispatcher::touchMoved(int id, const Vec2& location) {
-    Entry entry(*this, InputKind::Moved, id, location);
+    InputEntry entry(observer_, InputKind::Moved, id, location);
     deliver(id, location, Phase::Moved);
 }
 void TouchDispatcher::touchEnded(int id, const Vec2& location) {
-    Entry entry(*this, InputKind::Ended, id, location);
+    InputEntry entry(observer_, InputKind::Ended, id, location);
     deliver(id, location, Phase::Ended);
 }
 void TouchDispatcher::touchCancelled(int id, const Vec2& location) {
-    Entry entry(*this, InputKind::Cancelled, id, location);
+    InputEntry entry(observer_, InputKind::Cancelled, id, location);
     deliver(id, location, Phase::Cancelled);
 }
 

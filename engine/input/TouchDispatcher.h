@@ -52,25 +52,12 @@ private:
     void insertHandler(std::unique_ptr<Handler> handler);
     void deliver(int id, const Vec2& location, Phase phase);
     void compact();
-    // Held by every entry point: reports the outermost one to the observer, so that calls nested
-    // in a delivery (or a touch-down closing a lost touch) are not taken for outside input.
-    class Entry {
-    public:
-        Entry(TouchDispatcher& dispatcher, InputKind kind, int id, const Vec2& location);
-        ~Entry() { --dispatcher_.entered_; }
-        Entry(const Entry&) = delete;
-        Entry& operator=(const Entry&) = delete;
-
-    private:
-        TouchDispatcher& dispatcher_;
-    };
 
     std::vector<std::unique_ptr<Handler>> handlers_;
     std::map<int, std::shared_ptr<Touch>> touches_;
     Event event_;
     bool enabled_ = true;
     int dispatching_ = 0;
-    int entered_ = 0;  // entry points running, outermost first
     InputObserver* observer_ = nullptr;
 };
 
