@@ -1,5 +1,7 @@
 #include "bottom/PieceCSVTable.h"
 
+#include <algorithm>
+
 #include "data/HCSVFile.h"
 
 PieceCSVTable::PieceCSVTable(const char* path) : path_(path) {}
@@ -12,6 +14,7 @@ void PieceCSVTable::initData() {
     }
     csv_ = std::make_unique<HCSVFile>(nullptr, ",");
     csv_->openFile(path_);
+    rows_.reserve(static_cast<size_t>(std::max(csv_->getRowCount() - 1, 0)));
     for (int row = 1; row < csv_->getRowCount(); ++row) {
         rows_.push_back(rowFromCsv(*csv_, row));
     }

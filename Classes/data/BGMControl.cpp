@@ -186,9 +186,24 @@ void BGMControl::pullBackgroundMusic() {
 }
 
 void BGMControl::resumeBackgroundMusic() {
-    if (!musicOn_) {
+    if (!musicOn_ || musicHolds_ > 0) {
         return;
     }
     audio()->resumeBackgroundMusic();
     audio()->setBackgroundMusicVolume(audio()->getBackgroundMusicVolume());
+}
+
+void BGMControl::holdBackgroundMusic() {
+    if (musicHolds_++ == 0) {
+        audio()->pauseBackgroundMusic();
+    }
+}
+
+void BGMControl::releaseBackgroundMusic() {
+    if (musicHolds_ == 0) {
+        return;
+    }
+    if (--musicHolds_ == 0) {
+        resumeBackgroundMusic();
+    }
 }

@@ -36,7 +36,13 @@ public:
     void SetIsSoundOn(bool on);  // music
     bool GetIsSoundOn() const { return musicOn_; }
     void pullBackgroundMusic();
+    // Resumes the paused music unless its switch is off or a hold keeps it paused.
     void resumeBackgroundMusic();
+    // A screen that wants silence (the result dialog) holds the music paused without touching
+    // the player's switch; it resumes when the last hold is released. Unpaired releases do nothing.
+    void holdBackgroundMusic();
+    void releaseBackgroundMusic();
+    int getMusicHolds() const { return musicHolds_; }
     // The open entry of the name, with its last request set to time unless time is 0; without
     // one the second entry of the list, or an empty entry.
     SOUNDPARAM useNameFindPath(const std::string& name, int time);
@@ -59,6 +65,7 @@ private:
     bool musicOn_ = true;
     std::string musicName_;
     bool musicPlaying_ = false;
+    int musicHolds_ = 0;
     std::vector<SOUNDPARAM> sounds_;
     int lastQueueTick_ = 0;
     std::map<std::string, int> lastStart_;  // effect path -> time of its last start

@@ -1,5 +1,7 @@
 #include "data/BumperQiuCSVData.h"
 
+#include <algorithm>
+
 #include "data/GameLifetimes.h"
 #include "data/HCSVFile.h"
 
@@ -31,6 +33,7 @@ void BumperQiuCSVData::initData() {
     csv_ = std::make_unique<HCSVFile>(nullptr, ",");
     csv_->openFile(kBubbleTableFile);
     // Row 0 is the header.
+    rows_.reserve(static_cast<size_t>(std::max(csv_->getRowCount() - 1, 0)));
     for (int row = 1; row < csv_->getRowCount(); ++row) {
         rows_.push_back(rowFromCsv(*csv_, row));
     }

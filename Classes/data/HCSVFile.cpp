@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "data/GameLifetimes.h"
 #include "engine/storage/FileUtils.h"
@@ -13,7 +14,11 @@ namespace {
 HCSVFile* g_sharedCsv = nullptr;
 }
 
-HCSVFile::HCSVFile(std::istream* /*in*/, const std::string& separator) : separator_(separator) {}
+HCSVFile::HCSVFile(std::istream* /*in*/, const std::string& separator) : separator_(separator) {
+    for (char c : separator_) {
+        separators_[static_cast<unsigned char>(c)] = true;
+    }
+}
 
 HCSVFile* HCSVFile::sharedHCSVFile() {
     if (!g_sharedCsv) {
@@ -30,15 +35,14 @@ void HCSVFile::destroyInstance() {
 
 bool HCSVFile::openFile(const std::string& path) {
     std::string text;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::string fullPath = files->fullPathForFilename(path);
-    if (fullPath.empty() || !files->getFileData(fullPath, "r", text) || text.empty()) {
+    if (!engine::FileUtils::getInstance()->getFileData(path, "r", text) || text.empty()) {
         return false;
     }
     parseText(text);
     return true;
 }
 
+// Lines are split in place in the text, with no copy of each line.
 void HCSVFile::parseText(const std::string& text) {
     rows_.clear();
     colCount_ = 0;
@@ -49,64 +53,84 @@ void HCSVFile::parseText(const std::string& text) {
             end = text.size();
         }
         if (end > start) {
-            rows_.push_back(splitLine(text.substr(start, end - start)));
+            rows_.push_back(splitLine(text, start, end));
             colCount_ = std::max(colCount_, static_cast<int>(rows_.back().size()));
         }
         start = end + 1;
     }
 }
 
-std::vector<std::string> HCSVFile::splitLine(const std::string& line) const {
+// Fields of text[begin, end): a line of n separators gives n + 1 fields.
+std::vector<std::string> HCSVFile::splitLine(const std::string& text, size_t begin, size_t end) const {
     std::vector<std::string> fields;
-    size_t i = 0;
-    size_t j = 0;
+    fields.reserve(separatorCount(text, begin, end) + 1);  // exact unless quotes hide separators
+    size_t i = begin;
+    size_t j = begin;
     do {
         std::string field;
-        if (i < line.size() && line[i] == '"') {
-            j = readQuotedField(line, i + 1, field);
+        if (i < end && text[i] == '"') {
+            j = readQuotedField(text, i + 1, end, field);
         } else {
-            j = readPlainField(line, i, field);
+            j = readPlainField(text, i, end, field);
         }
         fields.push_back(std::move(field));
         i = j + 1;
-    } while (j < line.size());
+    } while (j < end);
     return fields;
 }
 
-size_t HCSVFile::readPlainField(const std::string& line, size_t start, std::string& field) const {
-    size_t j = start;
-    while (j < line.size() && !isSeparator(line[j])) {
-        ++j;
-    }
-    field.assign(line, std::min(start, line.size()), j - std::min(start, line.size()));
+size_t HCSVFile::readPlainField(const std::string& text, size_t start, size_t end, std::string& field) const {
+    const size_t j = nextSeparator(text, start, end);
+    field.assign(text, start, j - start);
     return j;
 }
 
-size_t HCSVFile::readQuotedField(const std::string& line, size_t start, std::string& field) const {
+size_t HCSVFile::separatorCount(const std::string& text, size_t begin, size_t end) const {
+    size_t count = 0;
+    for (size_t j = nextSeparator(text, begin, end); j < end; j = nextSeparator(text, j + 1, end)) {
+        ++count;
+    }
+    return count;
+}
+
+// With the usual one-character separator the search is a memchr over the line.
+size_t HCSVFile::nextSeparator(const std::string& text, size_t start, size_t end) const {
+    if (separator_.size() == 1) {
+        const void* found = std::memchr(text.data() + start, separator_[0], end - start);
+        return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : end;
+    }
     size_t j = start;
-    while (j < line.size()) {
-        if (line[j] == '"') {
-            if (j + 1 < line.size() && line[j + 1] == '"') {
-                field.push_back('"');
-                j += 2;
-                continue;
-            }
-            // Closing quote: whatever follows up to the next separator belongs to the field.
-            ++j;
-            while (j < line.size() && !isSeparator(line[j])) {
-                field.push_back(line[j]);
-                ++j;
-            }
-            return j;
-        }
-        field.push_back(line[j]);
+    while (j < end && !isSeparator(text[j])) {
         ++j;
+    }
+    return j;
+}
+
+size_t HCSVFile::readQuotedField(const std::string& text, size_t start, size_t end,
+                                 std::string& field) const {
+    size_t j = start;
+    while (j < end) {
+        const void* found = std::memchr(text.data() + j, '"', end - j);
+        const size_t quote = found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : end;
+        field.append(text, j, quote - j);
+        if (quote == end) {
+            return end;
+        }
+        if (quote + 1 < end && text[quote + 1] == '"') {
+            field.push_back('"');
+            j = quote + 2;
+            continue;
+        }
+        // Closing quote: whatever follows up to the next separator belongs to the field.
+        const size_t stop = nextSeparator(text, quote + 1, end);
+        field.append(text, quote + 1, stop - (quote + 1));
+        return stop;
     }
     return j;
 }
 
 bool HCSVFile::isSeparator(char c) const {
-    return separator_.find(c) != std::string::npos;
+    return separators_[static_cast<unsigned char>(c)];
 }
 
 std::string HCSVFile::getData(int row, int column) const {

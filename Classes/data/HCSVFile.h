@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <istream>
 #include <string>
 #include <vector>
@@ -37,12 +38,16 @@ public:
     static float toFloat(const std::string& text);
 
 private:
-    std::vector<std::string> splitLine(const std::string& line) const;
-    size_t readPlainField(const std::string& line, size_t start, std::string& field) const;
-    size_t readQuotedField(const std::string& line, size_t start, std::string& field) const;
+    // The line is text[begin, end); each reader returns where its field stopped.
+    std::vector<std::string> splitLine(const std::string& text, size_t begin, size_t end) const;
+    size_t readPlainField(const std::string& text, size_t start, size_t end, std::string& field) const;
+    size_t readQuotedField(const std::string& text, size_t start, size_t end, std::string& field) const;
+    size_t nextSeparator(const std::string& text, size_t start, size_t end) const;  // end when none
+    size_t separatorCount(const std::string& text, size_t begin, size_t end) const;
     bool isSeparator(char c) const;
 
     std::vector<std::vector<std::string>> rows_;
     std::string separator_;
+    std::bitset<256> separators_;  // by byte value: is it one of the separator characters
     int colCount_ = 0;
 };

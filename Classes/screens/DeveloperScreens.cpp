@@ -14,6 +14,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/ui/TableView.h"
 #include "screens/BumperQiuActing.h"
+#include "screens/DeveloperDialogs.h"
 #include "screens/OperationLayer.h"
 #include "screens/TechnologyScene.h"
 
@@ -25,7 +26,7 @@ constexpr const char* kShiftKey = "developer_list_shift";
 
 bool DeveloperScreens::open(const std::string& screen, float listShift) {
     if (screen != "levelmap" && screen != "gift")
-        return false;
+        return DeveloperDialogs::open(screen);
     if (screen == "gift") {
         // The level map opens the gift box itself when the global state asks for it.
         UserData::sharedUserData()->currentLevel = kGiftLevel;

@@ -3,8 +3,8 @@
 #include <string>
 
 // Developer shortcuts past the main menu (the desktop program's --screen): "levelmap" shows the
-// level map, "gift" the level map with the gift box of level 7 over it. Anything else does
-// nothing and returns false.
+// level map, "gift" the level map with the gift box of level 7 over it; the names of
+// DeveloperDialogs show an in-level dialog. Anything else does nothing and returns false.
 //
 // `listShift` (the desktop program's --map-offset) scrolls the level map's list that many design
 // units up from where the map rests it (negative: down) once the map is shown, to look at rows

@@ -2,9 +2,9 @@
 
 #include "bottom/DownBumperQiuCSV.h"
 #include "bottom/UpBumperQiuCSV.h"
-#include "data/GameTags.h"
 #include "data/BGMControl.h"
 #include "data/BumperQiuCSVData.h"
+#include "data/GameTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/RefPtr.h"
@@ -14,8 +14,10 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/ui/GUIReader.h"
 #include "host/OpJni.h"
+#include "hud/LevelDialogs.h"
 #include "screens/BumperQiuGiftAward.h"
 #include "screens/BumperQiuStart.h"
+#include "screens/InLevelDialogs.h"
 #include "screens/OperationLayer.h"
 #include "screens/WatchAndDownloadReward.h"
 
@@ -69,6 +71,8 @@ engine::Action* spinForever() {
 }  // namespace
 
 engine::Scene* TechnologyScene::startScene() {
+    // From now on the HUD of a level opens its dialogs through this.
+    LevelDialogs::install(InLevelDialogs::shared());
     return scene(kMainMenu);
 }
 

@@ -12,6 +12,18 @@ constexpr long kMaxWindowSide = 16384;
 constexpr long kMaxFrames = 100000000;
 // Far past either end of the longest list.
 constexpr long kMaxMapOffset = 1000000;
+// The developer shortcuts of --screen: the level map, the gift box, and each in-level dialog
+// over a level.
+const char* const kScreens[] = {"levelmap", "gift", "result-win", "result-lose", "pause",
+                                "revive",   "buy",  "rate-win",   "rate-lose",   "tutorial"};
+
+bool isScreen(const std::string& name) {
+    for (const char* screen : kScreens) {
+        if (name == screen)
+            return true;
+    }
+    return false;
+}
 // More than any board holds.
 constexpr long kMaxDrop = 100000;
 
@@ -100,7 +112,7 @@ bool checkReplayOptions(const DesktopOptions& options, bool framesGiven, std::st
 const char* DesktopOptions::usage() {
     return "usage: bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
-           "              [--demo | --demo-media] [--screen levelmap|gift [--map-offset N]]\n"
+           "              [--demo | --demo-media] [--screen NAME [--map-offset N]]\n"
            "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n"
            "       bubble --level N --seed S [--headless --frames N] --record FILE\n"
            "       bubble --headless --replay FILE [--record FILE]\n"
@@ -165,8 +177,11 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             }
             pathOption(options, name) = value;
         } else if (name == "--screen") {
-            if (value != "levelmap" && value != "gift") {
-                error = "--screen wants levelmap or gift, not \"" + value + "\"";
+            if (!isScreen(value)) {
+                error =
+                    "--screen wants levelmap, gift or a dialog (result-win, result-lose, pause, revive, buy, "
+                    "rate-win, rate-lose, tutorial), not \"" +
+                    value + "\"";
                 return false;
             }
             options.screen = value;

@@ -10,6 +10,11 @@ void RecordingAudioDevice::record(const std::string& call, const std::string& pa
     request.loop = loop;
     request.volume = volume;
     request.id = id;
+    if (requests_.size() >= kMaxKept) {
+        std::size_t drop = kMaxKept / 2;
+        requests_.erase(requests_.begin(), requests_.begin() + static_cast<std::ptrdiff_t>(drop));
+        dropped_ += drop;
+    }
     requests_.push_back(request);
 }
 

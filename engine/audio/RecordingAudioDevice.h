@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,13 @@
 namespace engine {
 
 // Silent device for headless runs: plays nothing and records every request in order, so tests
-// can assert on what the game asked for.
+// can assert on what the game asked for. A long run (a bot playing level after level) must not
+// grow without end, so the record keeps the most recent requests only: when it reaches
+// kMaxKept, the older half is dropped and counted.
 class RecordingAudioDevice : public AudioDevice {
 public:
+    static constexpr std::size_t kMaxKept = 65536;
+
     struct Request {
         std::string call;  // "playBackgroundMusic", "playEffect", "stopAllEffects", ...
         std::string path;  // "" for calls without a path
@@ -38,6 +43,8 @@ public:
     // The requests of one call name, in order.
     std::vector<Request> requestsOf(const std::string& call) const;
     void clear() { requests_.clear(); }
+    // Requests dropped from the front of the record to keep it bounded.
+    std::size_t droppedCount() const { return dropped_; }
 
     const std::string& currentMusic() const { return currentMusic_; }
     bool musicPaused() const { return musicPaused_; }
@@ -47,6 +54,7 @@ private:
                 unsigned id = 0);
 
     std::vector<Request> requests_;
+    std::size_t dropped_ = 0;
     std::string currentMusic_;
     bool musicPlaying_ = false;
     bool musicPaused_ = false;

@@ -1,9 +1,10 @@
 #include "engine/storage/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,22 +62,40 @@ std::string defaultWritablePath() {
     return "./";
 }
 
+// Reads straight into the result, sized from the file's length up front, so a file costs one
+// allocation and one copy whatever its size. The loop still follows the file to its real end:
+// a length of 0 (special files) or a file that grows while it is read are read whole too.
 bool readWholeFile(const std::string& path, std::string& out) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    std::string data;
-    char buffer[64 * 1024];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        data.append(buffer, got);
+    struct stat info;
+    const size_t expected =
+        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    std::string data(expected + 1, '\0');  // one spare byte: the end is seen without growing
+    size_t used = 0;
+    for (;;) {
+        if (used == data.size()) {
+            data.resize(data.size() * 2);
+        }
+        const ssize_t got = ::read(fd, &data[used], data.size() - used);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        used += static_cast<size_t>(got);
     }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        return false;
-    }
+    ::close(fd);
+    data.resize(used);
     out = std::move(data);
     return true;
 }

@@ -61,6 +61,20 @@ TEST_F(AudioEngineTest, RecordsRequestsInOrderWithPathsUnchanged) {
     EXPECT_EQ(recorder()->requestsOf("playEffect")[1].id, second);
 }
 
+TEST_F(AudioEngineTest, ALongRunKeepsOnlyTheNewestRequests) {
+    RecordingAudioDevice device;
+    const std::size_t total = RecordingAudioDevice::kMaxKept * 2 + 10;
+    for (std::size_t i = 0; i < total; ++i) {
+        device.setEffectsVolume(static_cast<float>(i));
+    }
+    const auto& kept = device.requests();
+    ASSERT_LE(kept.size(), RecordingAudioDevice::kMaxKept);
+    EXPECT_EQ(kept.size() + device.droppedCount(), total);
+    // The newest request is last and nothing between the kept ones was lost.
+    EXPECT_EQ(kept.back().volume, static_cast<float>(total - 1));
+    EXPECT_EQ(kept.front().volume, static_cast<float>(device.droppedCount()));
+}
+
 TEST_F(AudioEngineTest, TracksMusicStateLikeAMixer) {
     AudioEngine* audio = AudioEngine::getInstance();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());

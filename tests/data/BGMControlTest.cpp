@@ -190,4 +190,26 @@ TEST_F(BGMControlTest, BackgroundAndForeground) {
     EXPECT_EQ(audio_->requestsOf("resumeBackgroundMusic").size(), 1u);
 }
 
+TEST_F(BGMControlTest, HoldsKeepTheMusicPausedWithoutTouchingTheSwitch) {
+    BGMControl* control = sound();
+    control->playBackgroundMusic("bgm", true);
+    control->releaseBackgroundMusic();  // unpaired: nothing
+    EXPECT_FALSE(audio_->musicPaused());
+    control->holdBackgroundMusic();
+    control->holdBackgroundMusic();
+    EXPECT_TRUE(audio_->musicPaused());
+    EXPECT_TRUE(control->GetIsSoundOn());
+    control->resumeBackgroundMusic();  // the foreground while held
+    control->releaseBackgroundMusic();
+    EXPECT_TRUE(audio_->musicPaused());
+    control->releaseBackgroundMusic();
+    EXPECT_FALSE(audio_->musicPaused());
+    // With the switch off the last release leaves the music off.
+    control->SetIsSoundOn(false);
+    control->holdBackgroundMusic();
+    control->releaseBackgroundMusic();
+    EXPECT_FALSE(control->isMusicPlaying());
+    EXPECT_EQ(audio_->requestsOf("resumeBackgroundMusic").size(), 1u);
+}
+
 }  // namespace

@@ -1,18 +1,23 @@
 // libFuzzer entry point for the game's data readers: tables, level files, the UI configuration,
 // the sound list, shape files and saved values all come from outside the code and must never
-// crash or read out of bounds. The first byte chooses the reader, the rest is the file.
+// crash or read out of bounds. The first byte chooses the reader (its value modulo 10, see
+// LLVMFuzzerTestOneInput), the rest is the file. Each table reader has a byte of its own rather
+// than every table reading every input: one parse per input keeps the runs fast, and the fuzzer
+// still sends any text to any reader.
 //   cmake --build build-fuzz --target fuzz_game_data
-//   ./build-fuzz/tests/fuzz/fuzz_game_data -max_total_time=60 CORPUS_DIR
-// A corpus: each shipped file under Resources/ with one leading byte, 0 for a CSV table, 1 a level
-// file, 2 the UI configuration, 3 the sound list, 4 a shape file.
+//   ./build-fuzz/tests/fuzz/fuzz_game_data -max_total_time=60 tests/fuzz/corpus/fuzz_game_data
+// The corpus holds shipped files under Resources/ with that leading byte (see tools/run-fuzzers.sh).
+#include <fcntl.h>
+#include <ftw.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -26,57 +31,164 @@
 #include "data/HCSVFile.h"
 #include "data/UiConfigRead.h"
 #include "data/UserData.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {
 
-std::string folder() {
-    static std::string path = [] {
-        std::string pattern = "/tmp/fuzz_game_data-XXXXXX";
-        std::string made = mkdtemp(&pattern[0]) ? pattern + "/" : "/tmp/";
-        for (const char* sub : {"FolderCSV", "EmigratedLeve", "UI", "voice", "collision"}) {
-            ::mkdir((made + sub).c_str(), 0755);
-        }
-        engine::setLogSink([](const std::string&) {});
-        engine::FileUtils::getInstance()->setSearchPaths({made});
-        // The sound control reads its switches from the save data: keep that store here too.
-        engine::FileUtils::getInstance()->setWritablePath(made);
-        engine::KeyValueStore::setDefaultPath(made + "UserDefault.sqlite");
-        return made;
-    }();
+// The readers under test load their files from disk, so each input is written to a file first.
+// The folder is in memory (/dev/shm) where there is one: on a disk file system truncating and
+// rewriting the files cost more than all the parsing.
+std::string scratchRoot() {
+    struct stat info;
+    return ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
+}
+
+std::string& scratchFolder() {
+    static std::string path;
     return path;
 }
 
-void writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream out(folder() + name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+    return ::remove(path);
 }
 
-void tables(const std::string& text) {
-    for (const char* name :
-         {"FolderCSV/Qiu.csv", "FolderCSV/QiuUp.csv", "FolderCSV/QiuDown.csv", "FolderCSV/Point.csv"}) {
-        writeFile(name, text);
+void removeScratchFolder() {
+    ::nftw(scratchFolder().c_str(), removeEntry, 8, FTW_DEPTH | FTW_PHYS);
+}
+
+std::string folder() {
+    if (!scratchFolder().empty()) {
+        return scratchFolder();
     }
-    BumperQiuCSVData::SharedBubbleDate()->initData();
-    UpBumperQiuCSV::SharedUpDate()->initData();
-    DownBumperQiuCSV::SharedDownDate()->initData();
-    CustomsCSVData::ShareLevelMapData();
-    HCSVFile csv(nullptr, ",");
-    csv.openFile("FolderCSV/Qiu.csv");
+    std::string pattern = scratchRoot() + "/fuzz_game_data-XXXXXX";
+    if (!mkdtemp(&pattern[0])) {
+        abort();
+    }
+    const std::string made = pattern + "/";
+    scratchFolder() = made;
+    atexit(removeScratchFolder);
+    for (const char* sub : {"FolderCSV", "EmigratedLeve", "UI", "voice", "collision"}) {
+        ::mkdir((made + sub).c_str(), 0755);
+    }
+    engine::setLogSink([](const std::string&) {});
+    engine::FileUtils::getInstance()->setSearchPaths({made});
+    // The sound control reads its switches from the save data: keep that store here too.
+    engine::FileUtils::getInstance()->setWritablePath(made);
+    engine::KeyValueStore::setDefaultPath(made + "UserDefault.sqlite");
+    return made;
+}
+
+// Rewrites the file in place (write, then cut to length) rather than truncating first, which
+// would free and reallocate its pages on every input.
+void writeFile(const std::string& name, const std::string& bytes) {
+    const int fd = ::open((folder() + name).c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd < 0) {
+        abort();
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote <= 0) {
+            abort();
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        abort();
+    }
+    ::close(fd);
+}
+
+// What getData must give: the stored cell, or "" outside the table.
+void checkCell(const HCSVFile& csv, int row, int column) {
+    const std::vector<std::vector<std::string>>& rows = csv.getRows();
+    const bool exists =
+        row >= 0 && row < csv.getRowCount() && column >= 0 && column < static_cast<int>(rows[row].size());
+    const std::string cell = csv.getData(row, column);
+    if (exists ? cell != rows[row][column] : !cell.empty()) {
+        abort();
+    }
+}
+
+// Every cell of every row, one step outside each edge of every row, and past the widest row.
+// (Cells between a short row's end and the widest row's end all read alike, so one stands for them.)
+void readEveryCell(const HCSVFile& csv) {
     for (int row = -1; row <= csv.getRowCount(); ++row) {
-        for (int column = -1; column <= csv.getColCount(); ++column) {
-            csv.findColsData(column, csv.getData(row, column));
+        const bool inTable = row >= 0 && row < csv.getRowCount();
+        const int columns = inTable ? static_cast<int>(csv.getRows()[row].size()) : 0;
+        for (int column = -1; column <= columns; ++column) {
+            checkCell(csv, row, column);
+        }
+        checkCell(csv, row, csv.getColCount());
+    }
+}
+
+// Searches the edge columns (and one past each edge) for the first row's cell, the last row's
+// cell and a value no cell holds (longer than any). A search finds a cell at its own row or
+// above. Every search is a plain scan down one column, so the edges stand for all columns and the
+// work stays linear in the table.
+void findCells(const HCSVFile& csv) {
+    const std::vector<std::vector<std::string>>& rows = csv.getRows();
+    size_t longest = 0;
+    for (const std::vector<std::string>& cells : rows) {
+        for (const std::string& cell : cells) {
+            longest = std::max(longest, cell.size());
         }
     }
+    const std::string absent(longest + 1, 'x');
+    const int width = csv.getColCount();
+    for (int column : {-1, 0, 1, width - 2, width - 1, width}) {
+        for (int row : {0, csv.getRowCount() - 1}) {
+            const bool exists = row >= 0 && row < csv.getRowCount() && column >= 0 &&
+                                column < static_cast<int>(rows[row].size());
+            const int found = csv.findColsData(column, csv.getData(row, column));
+            if (exists && (found < 0 || found > row)) {
+                abort();
+            }
+        }
+        if (csv.findColsData(column, absent) != -1) {
+            abort();
+        }
+    }
+}
+
+void bubbleTable(const std::string& text) {
+    writeFile("FolderCSV/Qiu.csv", text);
+    BumperQiuCSVData::SharedBubbleDate()->initData();
     BumperQiuCSVData::SharedBubbleDate()->GetBubbleDateByKey("red");
-    UpBumperQiuCSV::SharedUpDate()->GetUpDateByKey("cloud");
-    DownBumperQiuCSV::SharedDownDate()->GetDownDateByKey("star");
     BumperQiuCSVData::destroyInstance();
+}
+
+void upTable(const std::string& text) {
+    writeFile("FolderCSV/QiuUp.csv", text);
+    UpBumperQiuCSV::SharedUpDate()->initData();
+    UpBumperQiuCSV::SharedUpDate()->GetUpDateByKey("cloud");
     UpBumperQiuCSV::destroyInstance();
+}
+
+void downTable(const std::string& text) {
+    writeFile("FolderCSV/QiuDown.csv", text);
+    DownBumperQiuCSV::SharedDownDate()->initData();
+    DownBumperQiuCSV::SharedDownDate()->GetDownDateByKey("star");
     DownBumperQiuCSV::destroyInstance();
+}
+
+void levelPoints(const std::string& text) {
+    writeFile("FolderCSV/Point.csv", text);
+    CustomsCSVData::ShareLevelMapData();
     CustomsCSVData::destroyInstance();
+}
+
+// The plain reader, cell by cell.
+void cells(const std::string& text) {
+    writeFile("FolderCSV/cells.csv", text);
+    HCSVFile csv(nullptr, ",");
+    csv.openFile("FolderCSV/cells.csv");
+    readEveryCell(csv);
+    findCells(csv);
 }
 
 void level(const std::string& text) {
@@ -102,6 +214,9 @@ void sounds(const std::string& text) {
     sound->upPlayEffect();
     sound->playBackgroundMusic("bgm", true);
     BGMControl::destroyInstance();
+    // The headless audio engine records every request; letting the record grow from input to
+    // input would make each run look like a leak to libFuzzer, which then rescans the whole heap.
+    engine::AudioEngine::destroyInstance();
 }
 
 void shapes(const std::string& text) {
@@ -128,20 +243,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     folder();
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 6) {
+    switch (data[0] % 10) {
         case 0:
-            tables(text);
+            bubbleTable(text);
             break;
         case 1:
-            level(text);
+            upTable(text);
             break;
         case 2:
-            configuration(text);
+            downTable(text);
             break;
         case 3:
-            sounds(text);
+            levelPoints(text);
             break;
         case 4:
+            cells(text);
+            break;
+        case 5:
+            level(text);
+            break;
+        case 6:
+            configuration(text);
+            break;
+        case 7:
+            sounds(text);
+            break;
+        case 8:
             shapes(text);
             break;
         default:

@@ -2,9 +2,9 @@
 // must never crash the game, whatever their bytes. Each input is built into a widget tree, put on
 // the stage, touched, and its actions are played for a few frames.
 //   ./build-fuzz/tests/fuzz/fuzz_layout -max_total_time=60 -dict=tests/fuzz/layout.dict CORPUS_DIR
-// (seed the corpus with tests/ui/fixtures/dialog.json). Debian's RapidJSON 1.1.0 reports
-// "applying non-zero offset to null pointer" in internal/stack.h under clang's UBSan: a known,
-// harmless fault of that release (fixed upstream after it), not of our reader.
+// (seeds in tests/fuzz/corpus/fuzz_layout/). Debian's RapidJSON 1.1.0 does null-pointer
+// arithmetic in internal/stack.h, a known fault of that release; sanitizer-ignorelist.txt excuses
+// exactly that, so any other undefined behaviour still stops the run.
 #include <cstddef>
 #include <cstdint>
 #include <string>

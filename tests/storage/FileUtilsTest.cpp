@@ -80,6 +80,28 @@ TEST_F(FileUtilsTest, ReadsBinaryBytesExactlyInBothModes) {
     }
 }
 
+// The reader sizes its buffer from the file's length; a file the size does not describe (a
+// large one, or one whose length reads as 0, like those under /proc) must still come whole.
+TEST_F(FileUtilsTest, ReadsLargeFilesAndFilesWithoutALengthWhole) {
+    std::string big;
+    for (int i = 0; big.size() < 300 * 1024; ++i) {
+        big += std::to_string(i) + ',';
+    }
+    testsupport::writeFile(first_ + "/big.csv", big);
+    files_->setSearchPaths({first_});
+    std::string out;
+    ASSERT_TRUE(files_->getFileData("big.csv", "rb", out));
+    EXPECT_EQ(out, big);
+
+    struct stat info;
+    if (::stat("/proc/self/status", &info) != 0 || info.st_size != 0) {
+        GTEST_SKIP() << "no /proc/self/status with a zero length here";
+    }
+    ASSERT_TRUE(files_->getFileData("/proc/self/status", "r", out));
+    EXPECT_NE(out.find("Name:"), std::string::npos);
+    EXPECT_EQ(out.back(), '\n');
+}
+
 TEST_F(FileUtilsTest, MissingFileOrBadModeGivesFalseAndEmptyOutput) {
     files_->setSearchPaths({first_});
     std::string out = "stale";
