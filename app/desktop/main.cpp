@@ -202,8 +202,10 @@ int main(int argc, char** argv) {
     if (!options.replayPath.empty() && !DesktopReplay::load(options))
         return 2;
     setUpFiles(options);
-    if (!options.replayPath.empty() && !DesktopReplay::checkLevelFile())
+    if (!options.replayPath.empty() && !DesktopReplay::checkLevelFile()) {
+        DesktopReplay::cleanUp();
         return 2;
+    }
     if (options.hasSeed)
         srand48(options.seed);
     const int status = options.headless ? runHeadless(options) : runWindow(options);
