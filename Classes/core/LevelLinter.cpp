@@ -103,7 +103,8 @@ void lintBubbles(const rapidjson::Value& root, const LevelLintTables& tables, Bo
         std::string key, cover;
         if (!entry.IsObject() || !textMember(entry, "key", key) || !intMember(entry, "x", row) ||
             !intMember(entry, "y", col)) {
-            report.error(entryName("bubble", i), "an entry needs \"key\" (text), \"x\" and \"y\" (whole numbers)");
+            report.error(entryName("bubble", i),
+                         "an entry needs \"key\" (text), \"x\" and \"y\" (whole numbers)");
             continue;
         }
         const std::string where = cellName("bubble", i, row, col);
@@ -175,7 +176,8 @@ void lintTiles(const rapidjson::Value& root, const LevelLintTables& tables, Boar
         std::string key;
         if (!entry.IsObject() || !textMember(entry, "key", key) || !intMember(entry, "x", row) ||
             !intMember(entry, "y", col)) {
-            report.error(entryName("tile", i), "an entry needs \"key\" (text), \"x\" and \"y\" (whole numbers)");
+            report.error(entryName("tile", i),
+                         "an entry needs \"key\" (text), \"x\" and \"y\" (whole numbers)");
             continue;
         }
         const std::string where = cellName("tile", i, row, col);
@@ -239,7 +241,8 @@ void lintGoal(const rapidjson::Value& root, const LevelLintTables& tables, const
         return;
     int type = 0, number = 0;
     std::string key;
-    if (!intMember(*goal, "Type", type) || !intMember(*goal, "Number", number) || !textMember(*goal, "Key", key)) {
+    if (!intMember(*goal, "Type", type) || !intMember(*goal, "Number", number) ||
+        !textMember(*goal, "Key", key)) {
         report.error("LevelType", "needs \"Type\", \"Number\" (whole numbers) and \"Key\" (text)");
         return;
     }
@@ -274,15 +277,15 @@ void lintGoal(const rapidjson::Value& root, const LevelLintTables& tables, const
             shotsBringMore = shotsBringMore || (kind && kind->armName == goalKind->armName);
         }
         if (held < number && !shotsBringMore)
-            report.error("LevelType.Number", "the goal needs " + std::to_string(number) + " bubbles \"" + key +
-                                                 "\", the level has " + std::to_string(held) +
+            report.error("LevelType.Number", "the goal needs " + std::to_string(number) + " bubbles \"" +
+                                                 key + "\", the level has " + std::to_string(held) +
                                                  " and no ready bubble brings more");
     } else if (type == 2) {
         if (!findKind(tables.bubbles, key))
             report.error("LevelType.Key", "kind \"" + key + "\" (the goal icon) is not in the bubble table");
         if (board.gemCentres < number)
-            report.error("LevelType.Number", "the goal needs " + std::to_string(number) + " gems, the level has " +
-                                                 std::to_string(board.gemCentres));
+            report.error("LevelType.Number", "the goal needs " + std::to_string(number) +
+                                                 " gems, the level has " + std::to_string(board.gemCentres));
     } else {
         report.error("LevelType.Type", std::to_string(type) + " is not a goal type (0, 1 or 2)");
     }
@@ -298,7 +301,8 @@ void lintBudgetAndStars(const rapidjson::Value& root, Report& report) {
     if (!stars)
         return;
     int one = 0, two = 0, three = 0;
-    if (!intMember(*stars, "star1", one) || !intMember(*stars, "star2", two) || !intMember(*stars, "star3", three)) {
+    if (!intMember(*stars, "star1", one) || !intMember(*stars, "star2", two) ||
+        !intMember(*stars, "star3", three)) {
         report.error("Star", "needs \"star1\", \"star2\" and \"star3\" (whole numbers)");
         return;
     }

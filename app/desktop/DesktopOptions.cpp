@@ -88,8 +88,9 @@ bool checkReplayOptions(const DesktopOptions& options, bool framesGiven, std::st
         }
         if (options.level != 0 || options.hasSeed || framesGiven || options.hasAim || options.drop > 0 ||
             !options.screen.empty()) {
-            error = "--replay takes the level, seed, size and frames from its log: give none of "
-                    "--level, --seed, --frames, --aim, --drop, --screen";
+            error =
+                "--replay takes the level, seed, size and frames from its log: give none of "
+                "--level, --seed, --frames, --aim, --drop, --screen";
             return false;
         }
         return true;
@@ -170,7 +171,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 return false;
             }
         } else if (name == "--save-dir" || name == "--screenshot" || name == "--export-save" ||
-                   name == "--import-save" || name == "--record" || name == "--replay" || name == "--lint-level") {
+                   name == "--import-save" || name == "--record" || name == "--replay" ||
+                   name == "--lint-level") {
             if (value.empty()) {
                 error = name + " needs a non-empty path";
                 return false;

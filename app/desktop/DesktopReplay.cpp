@@ -156,9 +156,10 @@ bool DesktopReplay::finish(const DesktopOptions& options, unsigned frames) {
         out.flush();
         written = static_cast<bool>(out);
         if (!written)
-            std::fprintf(stderr, "bubble: the input log cannot be written to \"%s\"\n", options.recordPath.c_str());
+            std::fprintf(stderr, "bubble: the input log cannot be written to \"%s\"\n",
+                         options.recordPath.c_str());
     }
-    if (options.headless) {
+    {
         LevelRunResult result = LevelRunReport::ofRunningLevel();
         if (!result.inLevel)
             result.level = options.level;

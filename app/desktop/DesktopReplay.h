@@ -15,7 +15,8 @@ class HeadlessBackend;
 //   bubble --headless --replay FILE [--record FILE]
 // Every recorded or replayed run hands the game the fixed frame time 1/60 s (a window too: it
 // slows the game down rather than skip when the machine falls behind) and drives the engine's
-// millisecond clock from the frame count. A headless run prints one JSON line of its result.
+// millisecond clock from the frame count. Each prints one JSON line of its result at the end,
+// a window's too, so that a person's run can be set beside its replay.
 class DesktopReplay {
 public:
     // The frame time of every recorded or replayed run.
@@ -31,8 +32,8 @@ public:
     // Before the first frame: the frame clock for the millisecond clock, the log's input and
     // the recorder when the options ask for them. `backend` is null for a window.
     static void start(const DesktopOptions& options, engine::HeadlessBackend* backend);
-    // After the last frame: writes the recorded log, prints the result of a headless run, and
-    // takes the replay's own save folder away. False when the log could not be written.
+    // After the last frame: writes the recorded log and prints the run's result. False when the
+    // log could not be written.
     static bool finish(const DesktopOptions& options, unsigned frames);
 
     // After the game has shut down: the replay's own save folder goes.

@@ -197,7 +197,8 @@ int main(int argc, char** argv) {
         return DesktopSaveTransfer::importSave(options.saveDir, options.importSavePath);
     if (!options.lintLevelPath.empty() || options.lintLevels) {
         setUpFiles(options);
-        return options.lintLevels ? DesktopLint::lintShippedLevels() : DesktopLint::lintFile(options.lintLevelPath);
+        return options.lintLevels ? DesktopLint::lintShippedLevels()
+                                  : DesktopLint::lintFile(options.lintLevelPath);
     }
     if (!options.replayPath.empty() && !DesktopReplay::load(options))
         return 2;

@@ -11,8 +11,8 @@ namespace engine {
 
 namespace {
 
-constexpr InputKind kKinds[] = {InputKind::Began, InputKind::Moved, InputKind::Ended,
-                                InputKind::Cancelled, InputKind::Back, InputKind::Menu};
+constexpr InputKind kKinds[] = {InputKind::Began,     InputKind::Moved, InputKind::Ended,
+                                InputKind::Cancelled, InputKind::Back,  InputKind::Menu};
 
 bool isTouch(InputKind kind) {
     return kind != InputKind::Back && kind != InputKind::Menu;
@@ -53,7 +53,8 @@ bool readInt(const std::string& text, int& out) {
     errno = 0;
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < -1000000 || value > 1000000 || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-'))
+    if (errno != 0 || *end != '\0' || value < -1000000 || value > 1000000 ||
+        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-'))
         return false;
     out = static_cast<int>(value);
     return true;

@@ -8,7 +8,8 @@
 namespace engine {
 
 InputPlayer::InputPlayer(Director* director, const InputLog& log) : director_(director), log_(log) {
-    director_->getScheduler()->scheduleUpdate(this, kInFramePriority, false, [this](float) { deliver(true); });
+    director_->getScheduler()->scheduleUpdate(this, kInFramePriority, false,
+                                              [this](float) { deliver(true); });
 }
 
 InputPlayer::~InputPlayer() {

@@ -75,7 +75,8 @@ TEST(DesktopOptionsTest, RecordReplayAndLint) {
     ASSERT_TRUE(DesktopOptions::parse({"--level", "3", "--seed", "9", "--record", "run.log"}, options, error))
         << error;
     EXPECT_EQ(options.recordPath, "run.log");
-    ASSERT_TRUE(DesktopOptions::parse({"--headless", "--replay", "run.log", "--record", "again.log"}, options, error))
+    ASSERT_TRUE(
+        DesktopOptions::parse({"--headless", "--replay", "run.log", "--record", "again.log"}, options, error))
         << error;
     EXPECT_EQ(options.replayPath, "run.log");
     EXPECT_EQ(options.recordPath, "again.log");

@@ -43,7 +43,8 @@ protected:
         EXPECT_EQ(base.status, 0) << base.err;
         engine::InputLog log;
         std::string error;
-        EXPECT_TRUE(engine::InputLog::parse(testsupport::readFile(folder_ + "base.log"), log, error)) << error;
+        EXPECT_TRUE(engine::InputLog::parse(testsupport::readFile(folder_ + "base.log"), log, error))
+            << error;
         const float xs[] = {60, 650, 200, 520, 360, 120};
         const float ys[] = {900, 700, 1000, 600, 800};
         for (int n = 0; n < shots; ++n) {
@@ -63,7 +64,9 @@ protected:
         return log;
     }
 
-    void write(const std::string& name, const std::string& text) { testsupport::writeFile(folder_ + name, text); }
+    void write(const std::string& name, const std::string& text) {
+        testsupport::writeFile(folder_ + name, text);
+    }
 
     std::string folder_;
 };
@@ -81,7 +84,8 @@ std::string field(const std::string& json, const std::string& key) {
 TEST_F(ReplayProgramTest, ARecordedRunReplaysToTheSameHashInAnotherProcess) {
     const engine::InputLog script = scriptedLog(6);
     write("script.log", script.toText());
-    const ProgramRun first = run("--headless --replay " + path("script.log") + " --record " + path("rec.log"));
+    const ProgramRun first =
+        run("--headless --replay " + path("script.log") + " --record " + path("rec.log"));
     ASSERT_EQ(first.status, 0) << first.err;
     const ProgramRun again = run("--headless --replay " + path("rec.log"));
     const ProgramRun third = run("--headless --replay " + path("rec.log"));
@@ -96,7 +100,8 @@ TEST_F(ReplayProgramTest, ARecordedRunReplaysToTheSameHashInAnotherProcess) {
     // The recording holds the input exactly as it was given.
     engine::InputLog recorded;
     std::string error;
-    ASSERT_TRUE(engine::InputLog::parse(testsupport::readFile(folder_ + "rec.log"), recorded, error)) << error;
+    ASSERT_TRUE(engine::InputLog::parse(testsupport::readFile(folder_ + "rec.log"), recorded, error))
+        << error;
     EXPECT_EQ(recorded.events, script.events);
     EXPECT_EQ(recorded.headers(), script.headers());
 

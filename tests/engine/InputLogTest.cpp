@@ -99,8 +99,8 @@ TEST(InputLogTest, RefusesMalformedLogsWithTheLineAndReason) {
 TEST(InputLogTest, CommentsBlankLinesAndWindowsLineEndsAreRead) {
     InputLog log;
     std::string error;
-    ASSERT_TRUE(InputLog::parse(std::string(kHeader) + "# a shot\r\n\r\n2 before began 1 0x1p+4 8\r\nend 3\r\n", log,
-                                error))
+    ASSERT_TRUE(InputLog::parse(
+        std::string(kHeader) + "# a shot\r\n\r\n2 before began 1 0x1p+4 8\r\nend 3\r\n", log, error))
         << error;
     ASSERT_EQ(log.events.size(), 1u);
     EXPECT_EQ(log.events[0], touch(2, false, InputKind::Began, 1, 16, 8));

@@ -24,8 +24,9 @@ struct Journal : TouchDelegate, KeypadDelegate {
     Director* director = nullptr;
 
     void note(const std::string& what, const Touch* touch) {
-        lines.push_back(std::to_string(director->getTotalFrames()) + (director->isInFrame() ? " in " : " before ") +
-                        what + (touch ? " " + std::to_string(touch->getLocation().x) : ""));
+        lines.push_back(std::to_string(director->getTotalFrames()) +
+                        (director->isInFrame() ? " in " : " before ") + what +
+                        (touch ? " " + std::to_string(touch->getLocation().x) : ""));
     }
     bool onTouchBegan(Touch* touch, Event*) override {
         note("began", touch);
@@ -82,15 +83,16 @@ TEST_F(InputRecorderTest, RecordsOutsideInputOnlyAndPlaysItBackTheSame) {
     }
     std::vector<std::string> recorded;
     for (const InputLogEvent& e : log.events)
-        recorded.push_back(std::to_string(e.frame) + (e.inFrame ? " in " : " before ") + InputLog::kindName(e.kind) +
+        recorded.push_back(std::to_string(e.frame) + (e.inFrame ? " in " : " before ") +
+                           InputLog::kindName(e.kind) +
                            (e.kind == InputKind::Back ? "" : " " + std::to_string(static_cast<int>(e.x))));
     recorded.push_back("end " + std::to_string(log.frames));
     // The receiver's own menu key and cancellation, and the cancellation that closes the lost
     // touch, follow from the recorded input and are not recorded; the move on frame 2 came from
     // inside the frame.
-    const std::vector<std::string> expected = {"0 before began 10", "2 in moved 12",     "3 before began 14",
-                                               "3 before back",     "3 before began 99", "3 before ended 99",
-                                               "4 before ended 15", "end 6"};
+    const std::vector<std::string> expected = {
+        "0 before began 10", "2 in moved 12",     "3 before began 14", "3 before back",
+        "3 before began 99", "3 before ended 99", "4 before ended 15", "end 6"};
     EXPECT_EQ(recorded, expected);
 
     const std::vector<std::string> heard = journal.lines;
