@@ -87,10 +87,10 @@ bool checkReplayOptions(const DesktopOptions& options, bool framesGiven, std::st
             return false;
         }
         if (options.level != 0 || options.hasSeed || framesGiven || options.hasAim || options.drop > 0 ||
-            !options.screen.empty()) {
+            !options.screen.empty() || !options.saveDir.empty()) {
             error =
-                "--replay takes the level, seed, size and frames from its log: give none of "
-                "--level, --seed, --frames, --aim, --drop, --screen";
+                "--replay takes the level, seed, size, frames and save from its log: give none of "
+                "--level, --seed, --frames, --aim, --drop, --screen, --save-dir";
             return false;
         }
         return true;

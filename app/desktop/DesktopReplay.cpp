@@ -17,6 +17,9 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/KeyValueStoreTransfer.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ struct ReplayState {
     std::string ownSaveDir;  // made for the replay, taken away after it
     std::unique_ptr<engine::InputPlayer> player;
     std::unique_ptr<engine::InputRecorder> recorder;
+    std::string startSave;  // the save a recorded run starts from, as one line of JSON
 };
 
 ReplayState& state() {
@@ -58,6 +62,18 @@ bool readSize(const std::string& text, int& width, int& height) {
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+constexpr const char* kStoreFile = "UserDefault.sqlite";
+
+// The export writes one key a line; JSON allows any blank between them, and a header value is
+// one line.
+std::string oneLine(std::string json) {
+    for (char& c : json) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return json;
 }
 
 std::string makeOwnSaveDir() {
@@ -99,12 +115,26 @@ bool DesktopReplay::load(DesktopOptions& options) {
     options.seed = seed;
     options.hasSeed = true;
     options.frames = log.frames;
-    if (options.saveDir.empty()) {
-        s.ownSaveDir = makeOwnSaveDir();
-        options.saveDir = s.ownSaveDir;
+    s.ownSaveDir = makeOwnSaveDir();
+    if (s.ownSaveDir.empty())
+        return refuse(options.replayPath, "no folder for its save can be made");
+    options.saveDir = s.ownSaveDir;
+    if (log.hasHeader("save")) {
+        engine::KeyValueStore store(s.ownSaveDir + kStoreFile);
+        if (engine::KeyValueStoreTransfer::importJson(store, log.header("save"), error) !=
+            engine::KeyValueStoreTransfer::Result::Done) {
+            DesktopReplay::cleanUp();
+            return refuse(options.replayPath, "the save in its header does not read: " + error);
+        }
     }
+    s.startSave = log.header("save");  // a replay that records again starts from the same save
     s.replaying = true;
     return true;
+}
+
+void DesktopReplay::takeSave() {
+    engine::KeyValueStore store(engine::FileUtils::getInstance()->getWritablePath() + kStoreFile);
+    state().startSave = oneLine(engine::KeyValueStoreTransfer::exportJson(store));
 }
 
 bool DesktopReplay::checkLevelFile() {
@@ -142,6 +172,8 @@ void DesktopReplay::start(const DesktopOptions& options, engine::HeadlessBackend
         log.setHeader("seed", std::to_string(options.seed));
         log.setHeader("size", std::to_string(options.width) + "x" + std::to_string(options.height));
         log.setHeader("level-file", LevelFileVersion::of(options.level));
+        if (!s.startSave.empty())
+            log.setHeader("save", s.startSave);
         log.frameTime = kFrameTime;
     }
 }

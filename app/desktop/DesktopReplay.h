@@ -22,10 +22,13 @@ public:
     // The frame time of every recorded or replayed run.
     static constexpr float kFrameTime = 1.0f / 60;
 
-    // --replay: reads the log and takes the level, seed, size and frames from it into `options`
-    // (and a fresh save folder unless --save-dir gave one). False with a message on stderr when
-    // the log is unreadable or malformed.
+    // --replay: reads the log and takes the level, seed, size and frames from it into `options`,
+    // with a fresh save folder holding the save the log was recorded with. False with a message
+    // on stderr when the log is unreadable or malformed.
     static bool load(DesktopOptions& options);
+    // --record, once the save folder is known and before the game starts: the save the run
+    // starts from goes into the log's header (coins, props and progress shape a level run).
+    static void takeSave();
     // After the game's files are found: false with a message on stderr when the level file is
     // not the one the log was recorded on.
     static bool checkLevelFile();

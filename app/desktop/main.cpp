@@ -207,6 +207,8 @@ int main(int argc, char** argv) {
         DesktopReplay::cleanUp();
         return 2;
     }
+    if (!options.recordPath.empty() && options.replayPath.empty())
+        DesktopReplay::takeSave();
     if (options.hasSeed)
         srand48(options.seed);
     const int status = options.headless ? runHeadless(options) : runWindow(options);

@@ -126,6 +126,7 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--replay", "run.log"},  // a replay runs headless
         {"--headless", "--replay", "run.log", "--level", "2"},
         {"--headless", "--replay", "run.log", "--frames", "10"},
+        {"--headless", "--replay", "run.log", "--save-dir", "/tmp/mine"},  // it would be replaced
         {"--lint-level"},
     };
     for (const auto& args : kBad) {

@@ -97,13 +97,14 @@ TEST_F(ReplayProgramTest, ARecordedRunReplaysToTheSameHashInAnotherProcess) {
     EXPECT_EQ(field(first.out, "skill"), "null");
     EXPECT_EQ(field(first.out, "hash").size(), 18u) << first.out;  // sixteen digits in quotes
 
-    // The recording holds the input exactly as it was given.
+    // The recording holds the input exactly as it was given, and the save the run started from.
     engine::InputLog recorded;
     std::string error;
     ASSERT_TRUE(engine::InputLog::parse(testsupport::readFile(folder_ + "rec.log"), recorded, error))
         << error;
     EXPECT_EQ(recorded.events, script.events);
     EXPECT_EQ(recorded.headers(), script.headers());
+    EXPECT_TRUE(recorded.hasHeader("save"));
 
     // The hash is of the board: the same touches with other ready bubbles end elsewhere.
     engine::InputLog otherSeed = script;
@@ -127,6 +128,8 @@ TEST_F(ReplayProgramTest, RefusesALogOfAnotherLevelFileOrAMalformedOne) {
     otherLevel.setHeader("level", "2");
     engine::InputLog noSize = script;
     noSize.setHeader("size", "wide");
+    engine::InputLog brokenSave = script;
+    brokenSave.setHeader("save", "{\"UNLOCK_LEVEL\": ");
     std::string cutShort = script.toText();
     cutShort.resize(cutShort.rfind("end "));
     const std::vector<Case> cases = {
@@ -135,6 +138,7 @@ TEST_F(ReplayProgramTest, RefusesALogOfAnotherLevelFileOrAMalformedOne) {
         {"other-level.log", otherLevel.toText(), "recorded on another version of EmigratedLeve/Level_2.json"},
         {"no-size.log", noSize.toText(), "no screen size"},
         {"cut-short.log", cutShort, "no end line"},
+        {"broken-save.log", brokenSave.toText(), "the save in its header does not read"},
     };
     for (const Case& c : cases) {
         write(c.name, c.text);
