@@ -180,6 +180,8 @@ void DesktopReplay::start(const DesktopOptions& options, engine::HeadlessBackend
 
 bool DesktopReplay::finish(const DesktopOptions& options, unsigned frames) {
     ReplayState& s = state();
+    if (s.player)
+        s.player->deliverBeforeFrame();  // what came as the recorded run ended
     bool written = true;
     if (s.recorder) {
         s.recorder->stop();

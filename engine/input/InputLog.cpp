@@ -219,8 +219,12 @@ bool InputLog::parse(const std::string& text, InputLog& out, std::string& error)
                 if (w.size() != 2 || !readUnsigned(w[1], 0xFFFFFFFFul, frames))
                     return fail(error, number, "the end line is \"end FRAMES\"");
                 log.frames = static_cast<unsigned>(frames);
-                if (!log.events.empty() && log.events.back().frame >= log.frames)
-                    return fail(error, number, "an event lies at or after the end of the run");
+                // Input after the last frame (a window closed while a finger was down) still
+                // reached the receivers; input inside a frame that never ran did not.
+                if (!log.events.empty() &&
+                    (log.events.back().frame > log.frames ||
+                     (log.events.back().frame == log.frames && log.events.back().inFrame)))
+                    return fail(error, number, "an event lies after the end of the run");
                 section = Section::Done;
                 continue;
             }

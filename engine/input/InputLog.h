@@ -35,7 +35,8 @@ struct InputLogEvent {
 //   130 before began 0 0x1.68p+8 0x1.c2p+9
 //   131 in moved 0 0x1.68p+8 0x1.c2p+9
 //   200 before back
-//   end 600                      <- the number of frames the run lasted
+//   end 600                      <- the number of frames the run lasted; input "before"
+//                                   frame 600 came after the last frame, as the run ended
 //
 // `before` input came between frames (a backend's event pump), `in` input from inside a frame
 // (a per-frame update). Lines starting with '#' are comments.

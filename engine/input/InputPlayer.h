@@ -21,6 +21,8 @@ public:
     InputPlayer(const InputPlayer&) = delete;
     InputPlayer& operator=(const InputPlayer&) = delete;
 
+    // The log's input that came before the frame about to run; after the last frame, the input
+    // that came as the run ended.
     void deliverBeforeFrame();
     bool isDone() const { return next_ >= log_.events.size(); }
 

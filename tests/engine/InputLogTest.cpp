@@ -45,7 +45,9 @@ TEST(InputLogTest, TextReadsBackToTheSameBits) {
     log.events = {touch(0, false, InputKind::Began, 0, 1.0f / 3, 719.99994f),
                   touch(0, true, InputKind::Moved, 0, 1e-40f, FLT_MAX),
                   touch(5, false, InputKind::Ended, -3, -0.0f, 0.1f),
-                  touch(5, false, InputKind::Back, 0, 0, 0), touch(89, true, InputKind::Menu, 0, 0, 0)};
+                  touch(5, false, InputKind::Back, 0, 0, 0),
+                  touch(89, true, InputKind::Menu, 0, 0, 0),
+                  touch(90, false, InputKind::Cancelled, 0, 3, 4)};  // as the run ended
     InputLog read;
     std::string error;
     ASSERT_TRUE(InputLog::parse(log.toText(), read, error)) << error << "\n" << log.toText();
@@ -74,7 +76,8 @@ TEST(InputLogTest, RefusesMalformedLogsWithTheLineAndReason) {
         {"bubble-input-log 1\nframe-time -1\nevents\nend 1\n", "frame-time"},
         {head, "no end line"},
         {head + "3 before began 0 1 2\n", "no end line"},
-        {head + "3 before began 0 1 2\nend 3\n", "at or after the end"},
+        {head + "4 before began 0 1 2\nend 3\n", "after the end"},
+        {head + "3 in began 0 1 2\nend 3\n", "after the end"},
         {head + "3 after began 0 1 2\nend 9\n", "neither before nor in"},
         {head + "3 before wiggle 0 1 2\nend 9\n", "unknown input"},
         {head + "3 before began 0 nan 2\nend 9\n", "finite"},

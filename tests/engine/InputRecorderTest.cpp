@@ -78,6 +78,7 @@ TEST_F(InputRecorderTest, RecordsOutsideInputOnlyAndPlaysItBackTheSame) {
         touches->touchEnded(0, Vec2(15, 5));
         step(2);
         director()->getScheduler()->unscheduleUpdate(&self);
+        touches->touchBegan(2, Vec2(20, 5));  // as the run ends, after its last frame
         recorder.stop();
         log = recorder.log();
     }
@@ -90,9 +91,9 @@ TEST_F(InputRecorderTest, RecordsOutsideInputOnlyAndPlaysItBackTheSame) {
     // The receiver's own menu key and cancellation, and the cancellation that closes the lost
     // touch, follow from the recorded input and are not recorded; the move on frame 2 came from
     // inside the frame.
-    const std::vector<std::string> expected = {
-        "0 before began 10", "2 in moved 12",     "3 before began 14", "3 before back",
-        "3 before began 99", "3 before ended 99", "4 before ended 15", "end 6"};
+    const std::vector<std::string> expected = {"0 before began 10", "2 in moved 12",     "3 before began 14",
+                                               "3 before back",     "3 before began 99", "3 before ended 99",
+                                               "4 before ended 15", "6 before began 20", "end 6"};
     EXPECT_EQ(recorded, expected);
 
     const std::vector<std::string> heard = journal.lines;
@@ -104,6 +105,7 @@ TEST_F(InputRecorderTest, RecordsOutsideInputOnlyAndPlaysItBackTheSame) {
         player.deliverBeforeFrame();
         step(1);
     }
+    player.deliverBeforeFrame();
     EXPECT_TRUE(player.isDone());
     EXPECT_EQ(journal.lines, heard);
 }
