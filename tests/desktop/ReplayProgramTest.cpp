@@ -45,7 +45,7 @@ protected:
         std::string error;
         EXPECT_TRUE(engine::InputLog::parse(testsupport::readFile(folder_ + "base.log"), log, error))
             << error;
-        const float xs[] = {60, 650, 200, 520, 360, 120};
+        const float xs[] = {60, 650, 200, 520, 360, 120, 600, 280, 440, 20, 700};
         const float ys[] = {900, 700, 1000, 600, 800};
         for (int n = 0; n < shots; ++n) {
             const unsigned frame = 400 + 150 * static_cast<unsigned>(n);
@@ -55,7 +55,7 @@ protected:
                 engine::InputLogEvent event;
                 event.frame = frame + p;
                 event.kind = phases[p];
-                event.x = xs[n % 6];
+                event.x = xs[n % 11];
                 event.y = ys[n % 5];
                 log.events.push_back(event);
             }
@@ -82,7 +82,9 @@ std::string field(const std::string& json, const std::string& key) {
 }  // namespace
 
 TEST_F(ReplayProgramTest, ARecordedRunReplaysToTheSameHashInAnotherProcess) {
-    const engine::InputLog script = scriptedLog(6);
+    // More attempts than the level's 30 shots: a touch released while the grid scrolls fires
+    // nothing, and the level is played to its end.
+    const engine::InputLog script = scriptedLog(34);
     write("script.log", script.toText());
     const ProgramRun first =
         run("--headless --replay " + path("script.log") + " --record " + path("rec.log"));
@@ -92,7 +94,9 @@ TEST_F(ReplayProgramTest, ARecordedRunReplaysToTheSameHashInAnotherProcess) {
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, first.out);
     EXPECT_EQ(third.out, first.out);
-    EXPECT_EQ(field(first.out, "shots_used"), "6") << first.out;
+    EXPECT_EQ(field(first.out, "shots_used"), "30") << first.out;
+    EXPECT_EQ(field(first.out, "shots_left"), "0") << first.out;
+    EXPECT_EQ(field(first.out, "ended"), "true") << first.out;
     EXPECT_EQ(field(first.out, "frames"), std::to_string(script.frames));
     EXPECT_EQ(field(first.out, "skill"), "null");
     EXPECT_EQ(field(first.out, "hash").size(), 18u) << first.out;  // sixteen digits in quotes
