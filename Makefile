@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build play test bench sanitize screenshot clean
+.PHONY: all deps configure build play test bench sanitize screenshot install uninstall clean
 
 all: build
 
@@ -30,6 +31,17 @@ sanitize:
 
 screenshot: deps build
 	xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD)/app/desktop/bubble --screenshot $(or $(OUT),screenshot.png) --frames $(or $(FRAMES),120) $(ARGS)
+
+# `make install PREFIX=DIR` (default /usr/local; DESTDIR=... stages it for packaging). It builds
+# first only when the build folder is missing or stale.
+install:
+	@test -f $(BUILD)/CMakeCache.txt || $(MAKE) build
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes every file the last `make install` from this build folder wrote.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P tools/uninstall.cmake
 
 clean:
 	rm -rf $(BUILD) build-sanitize

@@ -20,7 +20,6 @@
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
 #include "board/TouchListener.h"
-#include "core/BoardHostLayer.h"
 #include "core/PlayerAbilityScene.h"
 #include "data/GameTags.h"
 #include "data/GlobalData.h"
@@ -32,6 +31,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
+#include "hud/PlayerAbilityLayer.h"
 #include "screens/TechnologyScene.h"
 
 namespace {

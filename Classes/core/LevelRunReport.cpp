@@ -10,13 +10,13 @@
 #include "board/GridGeometry.h"
 #include "board/ReadyBubbles.h"
 #include "board/Shoot.h"
-#include "core/BoardHostLayer.h"
 #include "core/PlayerAbilityScene.h"
-#include "data/CustomsJsonData.h"
 #include "data/GameTags.h"
+#include "data/GlobalData.h"
 #include "data/LevelFileVersion.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "hud/PlayerAbilityLayer.h"
 
 namespace {
 
@@ -94,25 +94,19 @@ uint64_t LevelRunReport::boardHash(const ExhibitionMapLayer& board, int score, i
     return digest.value();
 }
 
-int LevelRunReport::starsFor(int score) {
-    const CustomsJsonData* level = CustomsJsonData::getInstance();
-    if (score >= level->star3)
-        return 3;
-    if (score >= level->star2)
-        return 2;
-    return score >= level->star1 ? 1 : 0;
-}
-
-LevelRunResult LevelRunReport::of(const BoardHostLayer& host) {
+LevelRunResult LevelRunReport::of(const PlayerAbilityLayer& hud) {
     LevelRunResult result;
     result.inLevel = true;
-    result.won = host.isGameWin();
-    result.ended = host.isEnded();
-    result.score = host.getScore();
-    result.stars = starsFor(result.score);
-    result.shotsUsed = host.getShotsUsed();
-    result.shotsLeft = host.getLaveBubbleNum();
-    if (const ExhibitionMapLayer* board = host.getBoard()) {
+    // Ended: the end was handled, or its dialog is up (the revive offer clears the flag while it
+    // asks; a revive then plays on and the level is no longer ended).
+    result.ended = hud.getProgress().usedGameOver || hud.hasEndDialog();
+    // The end of the level tells the global state whether it was won (goal met, one star).
+    result.won = result.ended && GlobalData::sharedGlobalData()->getGameWin();
+    result.score = hud.getScore();
+    result.stars = hud.getStarNum();
+    result.shotsUsed = hud.getShotsFired();
+    result.shotsLeft = hud.getLaveBubbleNum();
+    if (const ExhibitionMapLayer* board = hud.getBoard()) {
         result.level = board->getLevel();
         result.hash = hexHash(boardHash(*board, result.score, result.shotsLeft));
     }

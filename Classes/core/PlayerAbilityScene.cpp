@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "core/BoardHostLayer.h"
 #include "data/BGMControl.h"
 #include "data/GameTags.h"
 #include "data/GlobalData.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "host/MobClickCpp.h"
 #include "host/OpJni.h"
+#include "hud/PlayerAbilityLayer.h"
 
 namespace {
 const b2Vec2 kGravity(0.0f, -15.0f);
@@ -54,10 +54,11 @@ bool PlayerAbilityScene::init() {
     effectHolder_->setPosition(0, 0);
     addChild(effectHolder_, 0);
 
-    // The board's host stands where the HUD layer will: it builds the board with the world.
-    hud_ = BoardHostLayer::create(UserData::sharedUserData()->currentLevel, this, std::move(ownedWorld_));
-    if (hud_) {
-        addChild(hud_, 0);
+    // The HUD builds the board, which takes the world over.
+    PlayerAbilityLayer* hud =
+        PlayerAbilityLayer::create(UserData::sharedUserData()->currentLevel, this, std::move(ownedWorld_));
+    if (hud) {
+        addChild(hud, 0);
     } else {
         world_ = nullptr;  // it went with the board that could not be built
     }
@@ -69,6 +70,15 @@ bool PlayerAbilityScene::init() {
     setSwallowsTouches(true);
     setTag(GameTags::kGameLayer);
     return true;
+}
+
+// Looked up each time: a HUD taken out of the scene leaves no pointer behind.
+PlayerAbilityLayer* PlayerAbilityScene::getHud() const {
+    return dynamic_cast<PlayerAbilityLayer*>(getChildByTag(GameTags::kHudLayer));
+}
+
+engine::Node* PlayerAbilityScene::getEffectNode() const {
+    return effectHolder_;
 }
 
 void PlayerAbilityScene::initWord() {
@@ -112,28 +122,32 @@ void PlayerAbilityScene::addSideBars() {
 }
 
 bool PlayerAbilityScene::onTouchBegan(engine::Touch* touch, engine::Event* event) {
-    return hud_ && hud_->onTouchBegan(touch, event);
+    PlayerAbilityLayer* hud = getHud();
+    return hud && hud->onTouchBegan(touch, event);
 }
 
 void PlayerAbilityScene::onTouchMoved(engine::Touch* touch, engine::Event* event) {
-    if (hud_) {
-        hud_->onTouchMoved(touch, event);
+    if (PlayerAbilityLayer* hud = getHud()) {
+        hud->onTouchMoved(touch, event);
     }
 }
 
 void PlayerAbilityScene::onTouchEnded(engine::Touch* touch, engine::Event* event) {
-    if (hud_) {
-        hud_->onTouchEnded(touch, event);
+    if (PlayerAbilityLayer* hud = getHud()) {
+        hud->onTouchEnded(touch, event);
     }
 }
 
 void PlayerAbilityScene::keyBackClicked() {
     BGMControl::sharedSoundControl()->playEffect("btn", false);
+    if (PlayerAbilityLayer* hud = getHud()) {
+        hud->keyBackClicked();
+    }
 }
 
 void PlayerAbilityScene::update(float dt) {
-    if (hud_) {
-        hud_->update(dt);
+    if (PlayerAbilityLayer* hud = getHud()) {
+        hud->update(dt);
     }
     BGMControl::sharedSoundControl()->upPlayEffect();
 }

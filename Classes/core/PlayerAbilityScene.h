@@ -3,9 +3,10 @@
 #include <memory>
 
 #include "engine/scene/Layer.h"
+#include "hud/LevelScene.h"
 
 class b2World;
-class BoardHostLayer;
+class PlayerAbilityLayer;
 
 namespace engine {
 class Scene;
@@ -15,7 +16,7 @@ class Sprite;
 // The game scene: a full-screen layer, alone in its engine scene, that owns the level's physics
 // world, shows the game background (with bars over the margins of wide screens) and routes
 // touches, the back key and the per-frame tick to the in-level HUD.
-class PlayerAbilityScene : public engine::Layer {
+class PlayerAbilityScene : public engine::Layer, public LevelScene {
 public:
     static constexpr const char* kBackground = "MasterMap/bg_game&level&main.jpg";
     static constexpr int kBarOpacity = 60;
@@ -32,10 +33,12 @@ public:
     void initWord();
     // The level's world; the board owns it once it is built.
     b2World* getWorld() const { return world_; }
-    // What stands in for the HUD layer: it holds the board.
-    BoardHostLayer* getHud() const { return hud_; }
+    // The in-level HUD (the child tagged as the HUD), which holds the board; null when the level
+    // could not be built or the HUD has been taken away.
+    PlayerAbilityLayer* getHud() const;
     // Combo animations other than the pop are added to this empty sprite.
     engine::Sprite* getEffectHolder() const { return effectHolder_; }
+    engine::Node* getEffectNode() const override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
@@ -52,6 +55,5 @@ private:
     // Owned here until the board layer takes it over with the HUD.
     std::unique_ptr<b2World> ownedWorld_;
     b2World* world_ = nullptr;
-    BoardHostLayer* hud_ = nullptr;           // child
     engine::Sprite* effectHolder_ = nullptr;  // child
 };

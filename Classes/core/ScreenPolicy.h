@@ -7,7 +7,7 @@
 // centred with bars over the margins (the global state's side-bar flag).
 //
 // The rule is taken once, for the screen the game starts on: every screen lays itself out for
-// that visible area. A desktop window resized later keeps showing the same area, whole and
+// that visible area. A desktop window resized later (or put in full screen) keeps showing the same area, whole and
 // undistorted, scaled to the new window with black margins where its shape differs; the side-bar
 // flag and every layout stay true, also in the middle of a level.
 class ScreenPolicy {

@@ -1,13 +1,15 @@
 #include "screens/BumperQiuActing.h"
 
-#include "data/GlobalData.h"
 #include "core/PlayerAbilityScene.h"
+#include "data/GlobalData.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "host/OpJni.h"
+#include "hud/LevelExits.h"
+#include "screens/InLevelExits.h"
 #include "screens/TechnologyScene.h"
 
 bool BumperQiuActing::init() {
@@ -70,6 +72,8 @@ void BumperQiuActing::leave() {
     removeFromParentAndCleanup(true);
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
     GlobalData* global = GlobalData::sharedGlobalData();
+    // Where the level leads when it is left are the screens.
+    LevelExits::install(InLevelExits::shared());
     engine::Scene* next = global->getGiftOrGame() ? TechnologyScene::scene(TechnologyScene::kLevelMap)
                                                   : PlayerAbilityScene::scene();
     engine::Director::getInstance()->replaceScene(next);

@@ -5,13 +5,13 @@
 #include "board/ExhibitionMapLayer.h"
 #include "board/ReadyBubbles.h"
 #include "board/ScollRollLayer.h"
-#include "core/BoardHostLayer.h"
 #include "core/PlayerAbilityScene.h"
 #include "data/GameTags.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "hud/PlayerAbilityLayer.h"
 
 namespace {
 // After the game's own per-frame update, so the finger lands between two frames of play.

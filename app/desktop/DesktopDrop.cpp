@@ -10,12 +10,12 @@
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
 #include "bottom/Barathrum.h"
-#include "core/BoardHostLayer.h"
 #include "core/PlayerAbilityScene.h"
 #include "data/GameTags.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "hud/PlayerAbilityLayer.h"
 
 namespace {
 

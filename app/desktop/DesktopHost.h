@@ -32,8 +32,9 @@ public:
     // At exit, after the director is gone: destroys the application (and with it the game's
     // singletons), closes the save data and the analytics log, and removes the host plug-in.
     static void stopApplication();
-    // Makes the window report to the game as the phone's host reports its screen: minimising is
-    // the move to the background and back, a resize is a surface of a new size.
+    // Makes the window report to the game as the phone's host reports its screen: minimising or
+    // leaving the window is the move to the background and back, a resize (full screen too) is a
+    // surface of a new size.
     static void followWindow(engine::SdlBackend& backend);
 };
 

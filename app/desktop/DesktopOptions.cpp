@@ -120,6 +120,33 @@ const char* DesktopOptions::usage() {
            "       bubble --lint-levels | --lint-level FILE\n";
 }
 
+const char* DesktopOptions::helpText() {
+    static const std::string text =
+        std::string(usage()) +
+        "\n"
+        "  --size WxH            window size in pixels (default 540x960); its shape chooses the layout\n"
+        "  --save-dir DIR        where the save data lives (default $XDG_DATA_HOME/bubble/)\n"
+        "  --level N             goes straight to level N through the loading screen\n"
+        "  --aim X,Y             with --level: holds a finger at design point X,Y once aiming is allowed\n"
+        "  --drop N              with --level: fuzzballs, and N of the lowest bubbles fall\n"
+        "  --seed N              seeds the game's one random source\n"
+        "  --headless            no window and no sound; needs --frames N\n"
+        "  --frames N            runs N frames and exits (0: until the window is closed)\n"
+        "  --screenshot FILE.png renders --frames N frames off-screen (default 1) and writes a picture\n"
+        "  --demo                the engine's demo scene instead of the game\n"
+        "  --demo-media          the engine's layouts and animations with the game's pictures\n"
+        "  --screen NAME         opens the level map (levelmap) or the gift box over it (gift) at start\n"
+        "  --map-offset N        with --screen: scrolls the level map's list N design units up\n"
+        "  --export-save FILE    writes the whole save as one JSON object and exits\n"
+        "  --import-save FILE    checks FILE, replaces the save with it and exits\n"
+        "  --help                prints this help and exits (also -h)\n"
+        "  --version             prints the program's version and exits\n"
+        "\n"
+        "In the window: the left mouse button is the finger, Escape or Backspace the back key,\n"
+        "F11 full screen on and off.\n";
+    return text.c_str();
+}
+
 bool DesktopOptions::parse(int argc, char** argv, DesktopOptions& out, std::string& error) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
@@ -134,6 +161,10 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         const std::string& name = args[i];
         if (name == "--help" || name == "-h") {
             options.help = true;
+            continue;
+        }
+        if (name == "--version") {
+            options.version = true;
             continue;
         }
         if (name == "--headless") {

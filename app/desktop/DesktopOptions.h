@@ -6,7 +6,7 @@
 // The desktop program's command line:
 //   bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]
 //          [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media]
-//          [--screen NAME [--map-offset N]] [--help]
+//          [--screen NAME [--map-offset N]] [--help] [--version]
 //   bubble [--save-dir DIR] --export-save FILE | --import-save FILE
 //   bubble --level N --seed S [--headless --frames N] --record FILE
 //   bubble --headless --replay FILE [--record FILE]
@@ -30,6 +30,7 @@ struct DesktopOptions {
     std::string screenshotPath;  // "" when no screenshot is asked for
     unsigned frames = 0;         // 0: until the window is closed (a screenshot takes 1)
     bool help = false;
+    bool version = false;
     bool demo = false;       // the engine's own demo scene instead of the game
     bool mediaDemo = false;  // the engine's layouts and animations with the game's assets
     // A developer's shortcut past the main menu: "levelmap" or "gift" ("" starts as a player does).
@@ -51,5 +52,8 @@ struct DesktopOptions {
     // the options are then not to be used.
     static bool parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error);
     static bool parse(int argc, char** argv, DesktopOptions& out, std::string& error);
+    // The synopsis (for a bad command line).
     static const char* usage();
+    // The synopsis and every option with one line each (--help).
+    static const char* helpText();
 };

@@ -17,6 +17,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/KeyValueStoreTransfer.h"
@@ -30,7 +31,14 @@ struct ReplayState {
     std::unique_ptr<engine::InputPlayer> player;
     std::unique_ptr<engine::InputRecorder> recorder;
     std::string startSave;  // the save a recorded run starts from, as one line of JSON
+    // The level's result on the last frame a level was running: a run that leaves the level
+    // (through the result dialog, to the map or the next level) reports how the level ended.
+    LevelRunResult lastInLevel;
+    int watchTarget = 0;
 };
+
+// After every other per-frame update.
+constexpr int kWatchPriority = 1000000;
 
 ReplayState& state() {
     static ReplayState instance;
@@ -159,6 +167,12 @@ void DesktopReplay::start(const DesktopOptions& options, engine::HeadlessBackend
     engine::Clock::setSource([director] {
         return static_cast<int64_t>(static_cast<double>(director->getTotalFrames()) * kFrameTime * 1000.0);
     });
+    s.lastInLevel = LevelRunResult();
+    director->getScheduler()->scheduleUpdate(&s.watchTarget, kWatchPriority, false, [](float) {
+        LevelRunResult now = LevelRunReport::ofRunningLevel();
+        if (now.inLevel)
+            state().lastInLevel = now;
+    });
     if (s.replaying) {
         s.player = std::make_unique<engine::InputPlayer>(director, s.replayed);
         engine::InputPlayer* player = s.player.get();
@@ -180,6 +194,7 @@ void DesktopReplay::start(const DesktopOptions& options, engine::HeadlessBackend
 
 bool DesktopReplay::finish(const DesktopOptions& options, unsigned frames) {
     ReplayState& s = state();
+    engine::Director* director = engine::Director::getInstance();
     if (s.player)
         s.player->deliverBeforeFrame();  // what came as the recorded run ended
     bool written = true;
@@ -195,11 +210,14 @@ bool DesktopReplay::finish(const DesktopOptions& options, unsigned frames) {
     }
     {
         LevelRunResult result = LevelRunReport::ofRunningLevel();
+        if (!result.inLevel && s.lastInLevel.inLevel)
+            result = s.lastInLevel;
         if (!result.inLevel)
             result.level = options.level;
         std::printf("%s\n", result.toJson(options.seed, "", frames).c_str());
         std::fflush(stdout);
     }
+    director->getScheduler()->unscheduleUpdate(&s.watchTarget);
     s.player.reset();
     s.recorder.reset();
     engine::Clock::setSource(nullptr);

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,19 +32,39 @@
 
 namespace {
 
-// Game data: the source tree's Resources/ first (so a developer's edits show at once), then the
-// generated pictures and sounds of the build, then Resources/ beside an installed program.
-void setUpFiles(const DesktopOptions& options) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::vector<std::string> paths = {BUBBLE_SOURCE_DIR "/Resources/"};
-#ifdef BUBBLE_GENERATED_DIR
-    paths.push_back(BUBBLE_GENERATED_DIR "/");
-#endif
+// The folder an installed program keeps its game data in, beside its own folder (bin/ and
+// share/bubble/ under one prefix, wherever that prefix was put), or "" when the program is not an
+// installed one.
+std::string installedDataFolder() {
+    std::string folder;
+#ifdef BUBBLE_INSTALLED_DATA
     if (char* base = SDL_GetBasePath()) {
-        paths.push_back(std::string(base) + "Resources/");
+        folder = std::string(base) + BUBBLE_INSTALLED_DATA;
         SDL_free(base);
     }
-    files->setSearchPaths(paths);
+    struct stat info;
+    if (!folder.empty() && (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)))
+        folder.clear();
+#endif
+    return folder;
+}
+
+// Game data: an installed program reads only its installed copy, so that it runs the same from
+// any working directory and no source tree nearby can change it. A program in the build tree
+// reads the source tree's Resources/ first (so a developer's edits show at once), then the
+// generated pictures and sounds of the build.
+void setUpFiles(const DesktopOptions& options) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string installed = installedDataFolder();
+    if (!installed.empty()) {
+        files->setSearchPaths({installed});
+    } else {
+        std::vector<std::string> paths = {BUBBLE_SOURCE_DIR "/Resources/"};
+#ifdef BUBBLE_GENERATED_DIR
+        paths.push_back(BUBBLE_GENERATED_DIR "/");
+#endif
+        files->setSearchPaths(paths);
+    }
     if (!options.saveDir.empty())
         files->setWritablePath(options.saveDir);
 }
@@ -126,22 +148,70 @@ int runHeadless(const DesktopOptions& options) {
     return status;
 }
 
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// A display server to open the window on, or a video driver the user chose himself (a console
+// driver, SDL's dummy one). Without either, SDL would only probe its drivers noisily and fail.
+bool hasDisplay() {
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER");
+}
+
+// The one line that says what the window lacks.
+void reportNoWindow(const engine::SdlBackend& backend) {
+    const char* detail = backend.failureDetail().c_str();
+    switch (backend.failure()) {
+        case engine::SdlBackend::Failure::NoVideoDevice:
+            std::fprintf(stderr, "bubble: the display cannot be opened (%s)\n", detail);
+            break;
+        case engine::SdlBackend::Failure::NoRenderer:
+            std::fprintf(stderr, "bubble: the display has no usable renderer for the window (%s)\n", detail);
+            break;
+        default:
+            std::fprintf(stderr, "bubble: the window cannot be opened (%s)\n", detail);
+            break;
+    }
+}
+
+// Opens the window; a screenshot needs no display and draws with SDL's off-screen driver then.
+bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
+    const bool screenshot = !options.screenshotPath.empty();
+    if (!hasDisplay()) {
+        if (!screenshot) {
+            std::fprintf(stderr,
+                         "bubble: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+                         "set); --headless and --screenshot run without one\n");
+            return false;
+        }
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    engine::SdlBackend::Config config;
+    config.width = options.width;
+    config.height = options.height;
+    config.hidden = screenshot;
+    config.logFailure = false;
+    config.iconPath = engine::FileUtils::getInstance()->fullPathForFilename("desktop/bubble_64.png");
+    if (!options.recordPath.empty())
+        config.fixedFrameTime = DesktopReplay::kFrameTime;  // a recorded run replays exactly
+    if (backend.open(config))
+        return true;
+    reportNoWindow(backend);
+    return false;
+}
+
 int runWindow(const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
+    const bool record = !options.recordPath.empty();
     int status = 0;
     {
         engine::SdlBackend backend;
-        engine::SdlBackend::Config config;
-        config.width = options.width;
-        config.height = options.height;
-        config.hidden = screenshot;
-        const bool record = !options.recordPath.empty();
-        if (record)
-            config.fixedFrameTime = DesktopReplay::kFrameTime;
-        if (!backend.open(config)) {
+        if (!openWindow(backend, options)) {
             status = 1;
         } else {
-            // Minimising stands for the phone's background: the frame loop rests and music pauses.
+            // Minimising or leaving the window stands for the phone's background: the frame loop
+            // rests and music pauses.
             if (options.demo || options.mediaDemo) {
                 engine::Director* director = engine::Director::getInstance();
                 backend.onEnteredBackground = [director] {
@@ -187,7 +257,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(DesktopOptions::usage(), stdout);
+        std::fputs(DesktopOptions::helpText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("bubble %s\n", BUBBLE_VERSION);
         return 0;
     }
     // Save transfers run before anything of the game or a window exists.

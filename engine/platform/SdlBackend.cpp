@@ -47,6 +47,7 @@ SdlBackend::SdlBackend()
         if (onWillEnterForeground)
             onWillEnterForeground();
     };
+    events_->onToggleFullScreen = [this] { toggleFullScreen(); };
     events_->onRenderDeviceReset = [this] {
         if (renderer_)
             renderer_->releaseUploadedTextures();
@@ -72,32 +73,69 @@ void SdlBackend::close() {
     videoStarted_ = false;
 }
 
+bool SdlBackend::fail(Failure failure, const char* what, bool logIt) {
+    failure_ = failure;
+    failureDetail_ = SDL_GetError();
+    if (logIt)
+        log("SdlBackend: %s: %s", what, failureDetail_.c_str());
+    close();
+    return false;
+}
+
 bool SdlBackend::open(const Config& config) {
     close();
     fixedFrameTime_ = config.fixedFrameTime;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("SdlBackend: no video device: %s", SDL_GetError());
-        return false;
-    }
+    failure_ = Failure::None;
+    failureDetail_.clear();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(Failure::NoVideoDevice, "no video device", config.logFailure);
     videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                config.width, config.height, flags);
-    if (!window_) {
-        log("SdlBackend: the window cannot be opened: %s", SDL_GetError());
-        close();
-        return false;
-    }
+    if (!window_)
+        return fail(Failure::NoWindow, "the window cannot be opened", config.logFailure);
     sdlRenderer_ = createRenderer(window_, config.vsync);
-    if (!sdlRenderer_) {
-        log("SdlBackend: no renderer for the window: %s", SDL_GetError());
-        close();
-        return false;
-    }
+    if (!sdlRenderer_)
+        return fail(Failure::NoRenderer, "no renderer for the window", config.logFailure);
+    if (!config.iconPath.empty())
+        setIcon(config.iconPath);
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
     director_->setRenderer(renderer_.get());
     updateFrameSize();
     return true;
+}
+
+void SdlBackend::setIcon(const std::string& pngPath) {
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) {
+        log("SdlBackend: no window icon from \"%s\": %s", pngPath.c_str(), IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool SdlBackend::isFullScreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::toggleFullScreen() {
+    if (!window_)
+        return;
+    // The desktop's own mode: no mode switch, the window just covers its display.
+    const bool entering = !isFullScreen();
+    if (entering)
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, entering ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("SdlBackend: full screen cannot be %s: %s", entering ? "entered" : "left", SDL_GetError());
+        return;
+    }
+    // Not every video driver gives the window its old size back by itself.
+    if (!entering && windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    // The size event follows later on some systems; the game takes the new size at once.
+    updateFrameSize();
 }
 
 void SdlBackend::updateFrameSize() {

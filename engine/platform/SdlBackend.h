@@ -27,7 +27,15 @@ public:
         // Positive: every frame hands the game this time, whatever the clock measured, so that
         // the run replays exactly (the game slows down when the machine cannot keep up).
         float fixedFrameTime = 0;
+        // The window's icon (a PNG file); "" keeps the system's default.
+        std::string iconPath;
+        // Whether a failed open() writes its reason to the log; a program that explains the
+        // failure itself reads failure() and failureDetail() instead.
+        bool logFailure = true;
     };
+
+    // Why open() failed.
+    enum class Failure { None, NoVideoDevice, NoWindow, NoRenderer };
 
     // Longest frame time handed to the game: after a stall (a dragged window, a debugger) the
     // game takes one long step of this size instead of jumping by the whole pause.
@@ -42,6 +50,13 @@ public:
     // frame size; the design resolution and its policy are the application's. False (with a log
     // line) when there is no video device.
     bool open(const Config& config);
+    Failure failure() const { return failure_; }
+    const std::string& failureDetail() const { return failureDetail_; }
+
+    // Full screen on the window's display and back to the window it was (F11). The director gets
+    // the new frame size and onFrameResized is called, as for any resize.
+    void toggleFullScreen();
+    bool isFullScreen() const;
     // Runs frames until the window is closed or the director is asked to end, at most
     // `maxFrames` frames when that is positive. Returns the number of frames run.
     unsigned run(unsigned maxFrames = 0);
@@ -65,6 +80,8 @@ public:
 
 private:
     void updateFrameSize();
+    bool fail(Failure failure, const char* what, bool logIt);
+    void setIcon(const std::string& pngPath);
     void waitForNextFrame(Uint64 frameStart) const;
     void close();
 
@@ -75,6 +92,11 @@ private:
     std::unique_ptr<SdlEventTranslator> events_;
     bool videoStarted_ = false;
     float fixedFrameTime_ = 0;
+    Failure failure_ = Failure::None;
+    // The window's size before full screen, to go back to.
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
+    std::string failureDetail_;
 };
 
 }  // namespace engine

@@ -51,10 +51,13 @@ bool SdlEventTranslator::handle(const SDL_Event& event) {
             handleWindowEvent(event.window);
             return true;
         case SDL_APP_WILLENTERBACKGROUND:
-            enterBackground();
+            minimised_ = true;
+            followWindowState();
             return true;
         case SDL_APP_WILLENTERFOREGROUND:
-            enterForeground();
+            minimised_ = false;
+            unfocused_ = false;
+            followWindowState();
             return true;
         case SDL_RENDER_DEVICE_RESET:
             if (onRenderDeviceReset)
@@ -79,6 +82,10 @@ void SdlEventTranslator::handleKey(const SDL_KeyboardEvent& event) {
         case SDLK_MENU:
             keys->dispatchMenuKey();
             break;
+        case SDLK_F11:
+            if (onToggleFullScreen)
+                onToggleFullScreen();
+            break;
         default:
             break;
     }
@@ -91,19 +98,22 @@ void SdlEventTranslator::handleWindowEvent(const SDL_WindowEvent& event) {
                 onResized(event.data1, event.data2);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            enterBackground();
+            minimised_ = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-            enterForeground();
+            minimised_ = false;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            // A drag that leaves with the focus would otherwise never end.
-            cancelTouch();
+            unfocused_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            unfocused_ = false;
             break;
         default:
             break;
     }
+    followWindowState();
 }
 
 void SdlEventTranslator::cancelTouch() {
@@ -113,21 +123,19 @@ void SdlEventTranslator::cancelTouch() {
     director_->getTouchDispatcher()->touchCancelled(kMouseTouchId, lastTouch_);
 }
 
-void SdlEventTranslator::enterBackground() {
-    if (inBackground_)
+void SdlEventTranslator::followWindowState() {
+    const bool away = minimised_ || unfocused_;
+    if (away == inBackground_)
         return;
-    inBackground_ = true;
-    cancelTouch();
-    if (onEnteredBackground)
-        onEnteredBackground();
-}
-
-void SdlEventTranslator::enterForeground() {
-    if (!inBackground_)
-        return;
-    inBackground_ = false;
-    if (onWillEnterForeground)
+    inBackground_ = away;
+    if (away) {
+        // A drag that leaves with the focus would otherwise never end.
+        cancelTouch();
+        if (onEnteredBackground)
+            onEnteredBackground();
+    } else if (onWillEnterForeground) {
         onWillEnterForeground();
+    }
 }
 
 }  // namespace engine

@@ -12,7 +12,11 @@ class Director;
 
 // Turns SDL events into the engine's input: the left mouse button is finger 0 (down, drag, up)
 // in design coordinates; Escape, Backspace and the Android back key are the back key; F1 and the
-// Menu key are the menu key. Window events become the hooks below, which the backend sets.
+// Menu key are the menu key; F11 asks for full screen and back. Window events become the hooks
+// below, which the backend sets.
+//
+// The window is in the background (the phone's app moved away) while it is minimised or has lost
+// the keyboard focus; it comes back when it is neither.
 class SdlEventTranslator {
 public:
     static constexpr int kMouseTouchId = 0;
@@ -32,17 +36,20 @@ public:
 
     // The window's drawable area changed (width and height in window units).
     std::function<void(int, int)> onResized;
-    // The window was minimised / restored (or the system moved the app away and back).
+    // The window was minimised or lost the focus / is back (or the system moved the app away and
+    // back).
     std::function<void()> onEnteredBackground;
     std::function<void()> onWillEnterForeground;
     // The device lost its textures (SDL_RENDER_DEVICE_RESET).
     std::function<void()> onRenderDeviceReset;
+    // F11: full screen on or off.
+    std::function<void()> onToggleFullScreen;
 
 private:
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event);
-    void enterBackground();
-    void enterForeground();
+    // Moves to the background or back as `minimised_` and `unfocused_` say.
+    void followWindowState();
     void cancelTouch();
 
     Director* director_;
@@ -50,6 +57,8 @@ private:
     bool touching_ = false;
     Vec2 lastTouch_;
     bool inBackground_ = false;
+    bool minimised_ = false;
+    bool unfocused_ = false;
     bool quitRequested_ = false;
 };
 

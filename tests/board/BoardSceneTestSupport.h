@@ -13,7 +13,6 @@
 #include "board/RollShow.h"
 #include "board/ScollRollLayer.h"
 #include "board/Shoot.h"
-#include "core/BoardHostLayer.h"
 #include "core/PlayerAbilityScene.h"
 #include "data/GameTags.h"
 #include "engine/armature/Armature.h"
@@ -22,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/GUIReader.h"
+#include "hud/PlayerAbilityLayer.h"
 #include "screens/TechnologyScene.h"
 #include "tests/host/HostTestSupport.h"
 

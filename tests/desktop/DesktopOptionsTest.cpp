@@ -141,3 +141,43 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         EXPECT_EQ(options.width, 1) << joined << ": nothing is taken from a rejected command line";
     }
 }
+
+// --help has one line for every option, and every option it names is one the program reads (with
+// a sample value where it takes one), so the help cannot drift from the parser.
+TEST(DesktopOptionsTest, TheHelpListsEveryOptionOnALineOfItsOwn) {
+    const std::string help = DesktopOptions::helpText();
+    const struct {
+        const char* name;
+        const char* value;  // nullptr: a switch
+    } options[] = {
+        {"--size", "768x1024"},    {"--save-dir", "/tmp/s"}, {"--level", "3"},          {"--aim", "1,2"},
+        {"--drop", "4"},           {"--seed", "5"},          {"--headless", nullptr},   {"--frames", "6"},
+        {"--screenshot", "x.png"}, {"--demo", nullptr},      {"--demo-media", nullptr}, {"--screen", "gift"},
+        {"--map-offset", "7"},     {"--export-save", "f"},   {"--import-save", "f"},    {"--help", nullptr},
+        {"--version", nullptr},
+    };
+    for (const auto& option : options) {
+        EXPECT_NE(help.find(std::string("\n  ") + option.name + " "), std::string::npos)
+            << option.name << " has no line of its own in the help";
+        std::vector<std::string> args = {option.name};
+        if (option.value)
+            args.emplace_back(option.value);
+        DesktopOptions parsed;
+        std::string error;
+        DesktopOptions::parse(args, parsed, error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << error;
+    }
+    // Every line of the list names one option only, and nothing is listed that the table lacks.
+    size_t listed = 0;
+    for (size_t line = help.find("\n  --"); line != std::string::npos; line = help.find("\n  --", line + 1))
+        ++listed;
+    EXPECT_EQ(listed, std::size(options));
+}
+
+TEST(DesktopOptionsTest, VersionIsASwitch) {
+    DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(DesktopOptions::parse({"--version"}, options, error)) << error;
+    EXPECT_TRUE(options.version);
+    EXPECT_FALSE(options.help);
+}

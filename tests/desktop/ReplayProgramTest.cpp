@@ -35,10 +35,10 @@ protected:
 
     std::string path(const std::string& name) const { return "'" + folder_ + name + "'"; }
 
-    // The header of a real recording of level 1 with seed 5 and the touches of `shots` shots,
+    // The header of a real recording of level 2 with seed 5 and the touches of `shots` shots,
     // spread over the board, one every 150 frames once the level lets the player aim.
     engine::InputLog scriptedLog(int shots) {
-        const ProgramRun base = run("--headless --level 1 --seed 5 --frames 10 --save-dir " + path("save") +
+        const ProgramRun base = run("--headless --level 2 --seed 5 --frames 10 --save-dir " + path("save") +
                                     " --record " + path("base.log"));
         EXPECT_EQ(base.status, 0) << base.err;
         engine::InputLog log;
@@ -82,9 +82,9 @@ std::string field(const std::string& json, const std::string& key) {
 }  // namespace
 
 TEST_F(ReplayProgramTest, ARecordedRunReplaysToTheSameHashInAnotherProcess) {
-    // More attempts than the level's 30 shots: a touch released while the grid scrolls fires
-    // nothing, and the level is played to its end.
-    const engine::InputLog script = scriptedLog(34);
+    // More attempts than the level's 32 shots: a touch released while the grid scrolls fires
+    // nothing, and the level is played to its end (the revive offer).
+    const engine::InputLog script = scriptedLog(40);
     write("script.log", script.toText());
     const ProgramRun first =
         run("--headless --replay " + path("script.log") + " --record " + path("rec.log"));
@@ -94,7 +94,7 @@ TEST_F(ReplayProgramTest, ARecordedRunReplaysToTheSameHashInAnotherProcess) {
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, first.out);
     EXPECT_EQ(third.out, first.out);
-    EXPECT_EQ(field(first.out, "shots_used"), "30") << first.out;
+    EXPECT_EQ(field(first.out, "shots_used"), "32") << first.out;
     EXPECT_EQ(field(first.out, "shots_left"), "0") << first.out;
     EXPECT_EQ(field(first.out, "ended"), "true") << first.out;
     EXPECT_EQ(field(first.out, "frames"), std::to_string(script.frames));
@@ -129,7 +129,7 @@ TEST_F(ReplayProgramTest, RefusesALogOfAnotherLevelFileOrAMalformedOne) {
     engine::InputLog changedFile = script;
     changedFile.setHeader("level-file", "fnv1a64:0123456789abcdef");
     engine::InputLog otherLevel = script;
-    otherLevel.setHeader("level", "2");
+    otherLevel.setHeader("level", "3");
     engine::InputLog noSize = script;
     noSize.setHeader("size", "wide");
     engine::InputLog brokenSave = script;
@@ -138,8 +138,8 @@ TEST_F(ReplayProgramTest, RefusesALogOfAnotherLevelFileOrAMalformedOne) {
     cutShort.resize(cutShort.rfind("end "));
     const std::vector<Case> cases = {
         {"changed.log", changedFile.toText(),
-         "recorded on another version of EmigratedLeve/Level_1.json (the log has fnv1a64:0123456789abcdef"},
-        {"other-level.log", otherLevel.toText(), "recorded on another version of EmigratedLeve/Level_2.json"},
+         "recorded on another version of EmigratedLeve/Level_2.json (the log has fnv1a64:0123456789abcdef"},
+        {"other-level.log", otherLevel.toText(), "recorded on another version of EmigratedLeve/Level_3.json"},
         {"no-size.log", noSize.toText(), "no screen size"},
         {"cut-short.log", cutShort, "no end line"},
         {"broken-save.log", brokenSave.toText(), "the save in its header does not read"},

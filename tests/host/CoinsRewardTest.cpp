@@ -1,8 +1,8 @@
-#include "data/GameTags.h"
-#include "hud/LevelHud.h"
 #include "core/PlayerAbilityScene.h"
+#include "data/GameTags.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "hud/LevelHud.h"
 #include "screens/BumperQiuGoldsLayer.h"
 #include "screens/CoinsReward.h"
 #include "tests/host/HostTestSupport.h"
@@ -49,7 +49,9 @@ TEST_F(CoinsRewardTest, ReviveVideoWithoutARunningGameKeepsTheFlagAndPaysNothing
 
 TEST_F(CoinsRewardTest, ReviveVideoWithAGameButNoHudKeepsTheFlag) {
     engine::Director::getInstance()->setFrameSize(720, 1280);
-    runScene(PlayerAbilityScene::create());
+    PlayerAbilityScene* game = PlayerAbilityScene::create();
+    game->removeChildByTag(GameTags::kHudLayer);
+    runScene(game);
     GlobalData::sharedGlobalData()->setfreeFuhuo(true);
 
     Java_com_mirvanplug_OpMain_coinsReward(nullptr, nullptr, 30);
@@ -61,6 +63,7 @@ TEST_F(CoinsRewardTest, ReviveVideoWithAGameButNoHudKeepsTheFlag) {
 TEST_F(CoinsRewardTest, AHudInTheRunningGameIsContinuedAfterAReviveAndRefreshedAfterCoins) {
     engine::Director::getInstance()->setFrameSize(720, 1280);
     PlayerAbilityScene* game = PlayerAbilityScene::create();
+    game->removeChildByTag(GameTags::kHudLayer);  // the stand-in takes the HUD's place
     StandInHud* hud = StandInHud::create();
     game->addChild(hud, 0, GameTags::kHudLayer);
     runScene(game);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "DesktopHost.h"
 #include "DesktopHostVideoLayer.h"
 #include "data/GlobalData.h"
@@ -164,6 +166,120 @@ TEST_F(DesktopHostTest, AResizedWindowReachesTheGameWhichKeepsItsLayoutArea) {
     EXPECT_EQ(frame, engine::Size(1000, 800));
     EXPECT_EQ(visible, engine::Size(720, 1280));
     EXPECT_FALSE(sideBar);
+}
+
+// A window of the real game on SDL's dummy video driver (no display needed), fed events through
+// SDL's own queue as the window system would send them.
+class DesktopWindowTest : public DesktopHostTest {
+protected:
+    void SetUp() override {
+        DesktopHostTest::SetUp();
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    void TearDown() override {
+        SDL_setenv("SDL_VIDEODRIVER", "", 1);
+        DesktopHostTest::TearDown();
+    }
+
+    // Runs the game in a shown window of width x height and calls `play` with its backend.
+    void playInWindow(int width, int height, const std::function<void(engine::SdlBackend&)>& play) {
+        DesktopHostOptions run = options();
+        run.width = width;
+        run.height = height;
+        EXPECT_EQ(runDesktopApplication(run,
+                                        [&] {
+                                            engine::SdlBackend backend;
+                                            engine::SdlBackend::Config config;
+                                            config.width = width;
+                                            config.height = height;
+                                            config.vsync = false;
+                                            ASSERT_TRUE(backend.open(config)) << SDL_GetError();
+                                            DesktopHost::followWindow(backend);
+                                            backend.run(2);
+                                            play(backend);
+                                        }),
+                  0);
+    }
+
+    static void send(engine::SdlBackend& backend, Uint8 windowEvent) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(backend.window());
+        event.window.event = windowEvent;
+        SDL_PushEvent(&event);
+        backend.run(1);
+    }
+
+    static void pressF11(engine::SdlBackend& backend) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(backend.window());
+        event.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&event);
+        backend.run(2);  // the window's size events come in the frame after the key
+    }
+};
+
+// Leaving the window or minimising it is the phone's move to the background: the frame loop
+// stops, the music pauses and analytics hears of it; coming back undoes each of them.
+TEST_F(DesktopWindowTest, LosingTheFocusOrMinimisingPausesTheGameAsTheBackgroundDoes) {
+    const struct {
+        const char* name;
+        Uint8 away, back;
+    } cases[] = {
+        {"focus", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+        {"minimise", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+    };
+    playInWindow(540, 960, [&](engine::SdlBackend& backend) {
+        engine::Director* director = engine::Director::getInstance();
+        for (const auto& c : cases) {
+            audio_->clear();
+            send(backend, c.away);
+            EXPECT_FALSE(director->isAnimating()) << c.name;
+            EXPECT_EQ(audio_->requestsOf("pauseBackgroundMusic").size(), 1u) << c.name;
+            EXPECT_EQ(analyticsCalls().back(), "applicationDidEnterBackground") << c.name;
+
+            send(backend, c.back);
+            EXPECT_TRUE(director->isAnimating()) << c.name;
+            EXPECT_EQ(audio_->requestsOf("resumeBackgroundMusic").size(), 1u) << c.name;
+            EXPECT_EQ(analyticsCalls().back(), "applicationWillEnterForeground") << c.name;
+        }
+    });
+}
+
+// Full screen is one more resize: the game keeps the area it was laid out for at start-up, side
+// bars and all, scaled whole into the display; F11 again brings back the window as it was.
+TEST_F(DesktopWindowTest, FullScreenKeepsTheLaidOutAreaWithItsSideBars) {
+    const struct {
+        int width, height;
+        engine::Size area;
+        bool sideBar;
+    } cases[] = {
+        {540, 960, engine::Size(720, 1280), false},
+        {768, 1024, engine::Size(960, 1280), true},
+    };
+    for (const auto& c : cases) {
+        playInWindow(c.width, c.height, [&](engine::SdlBackend& backend) {
+            engine::Director* director = engine::Director::getInstance();
+            SDL_Rect display{};
+            ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(backend.window()), &display), 0);
+
+            pressF11(backend);
+            EXPECT_TRUE(backend.isFullScreen());
+            EXPECT_EQ(director->getFrameSize(),
+                      engine::Size(static_cast<float>(display.w), static_cast<float>(display.h)));
+            EXPECT_EQ(director->getVisibleSize(), c.area);
+            EXPECT_EQ(director->getResolutionPolicy(), engine::ResolutionPolicy::ShowAll);
+            EXPECT_EQ(GlobalData::sharedGlobalData()->haveSideBar, c.sideBar);
+
+            pressF11(backend);
+            EXPECT_FALSE(backend.isFullScreen());
+            EXPECT_EQ(director->getFrameSize(),
+                      engine::Size(static_cast<float>(c.width), static_cast<float>(c.height)));
+            EXPECT_EQ(director->getVisibleSize(), c.area);
+            EXPECT_EQ(GlobalData::sharedGlobalData()->haveSideBar, c.sideBar);
+        });
+    }
 }
 
 TEST_F(DesktopHostTest, RewardSettingsFileOverridesWhatItSaysWell) {

@@ -86,7 +86,10 @@ TEST_F(PlayerAbilitySceneTest, BackgroundFillsTheVisibleArea) {
 }
 
 TEST_F(PlayerAbilitySceneTest, BackKeyPlaysTheButtonSound) {
+    // A level without a file has stars at 0 points: its first frames play their cues.
     ASSERT_NE(runGameScene(), nullptr);
+    engine::Director::getInstance()->mainLoop(0);
+    now_ += 1000;  // past the sound guard
     audio_->clear();
 
     engine::Director::getInstance()->getKeypadDispatcher()->dispatchBackKey();

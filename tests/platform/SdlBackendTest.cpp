@@ -128,6 +128,38 @@ TEST_F(SdlBackendTest, MinimisingCallsTheBackgroundHooks) {
     EXPECT_EQ(foregrounds, 1);
 }
 
+// F11 through SDL's own queue: the window covers its display and the director's frame follows,
+// as for a resize; a second F11 brings the window back to its size.
+TEST_F(SdlBackendTest, F11TogglesFullScreenAndTheFrameSizeFollows) {
+    std::vector<Size> reported;
+    backend->onFrameResized = [&](int w, int h) {
+        reported.emplace_back(static_cast<float>(w), static_cast<float>(h));
+    };
+    SDL_ShowWindow(backend->window());  // SDL keeps a hidden window's size
+    backend->run(1);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(backend->window()), &display), 0);
+    auto pressF11 = [this] {
+        SDL_Event press{};
+        press.type = SDL_KEYDOWN;
+        press.key.windowID = SDL_GetWindowID(backend->window());
+        press.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&press);
+        backend->run(2);  // the window's size events come in the frame after the key
+    };
+
+    pressF11();
+    EXPECT_TRUE(backend->isFullScreen());
+    EXPECT_EQ(director()->getFrameSize(), Size(static_cast<float>(display.w), static_cast<float>(display.h)));
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), director()->getFrameSize());
+
+    pressF11();
+    EXPECT_FALSE(backend->isFullScreen());
+    EXPECT_EQ(director()->getFrameSize(), Size(540, 960));
+    EXPECT_EQ(reported.back(), Size(540, 960));
+}
+
 class HeadlessBackendTest : public EngineTest {};
 
 TEST_F(HeadlessBackendTest, RunsFixedFramesSilentlyAndStopsWhenAskedToEnd) {

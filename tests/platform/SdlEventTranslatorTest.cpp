@@ -173,19 +173,52 @@ TEST_F(SdlEventTranslatorTest, TheLeftButtonIsFingerZeroInDesignCoordinates) {
 }
 
 TEST_F(SdlEventTranslatorTest, LosingTheFocusOrMinimisingCancelsAHeldTouch) {
-    int backgrounds = 0, foregrounds = 0;
-    translator.onEnteredBackground = [&] { ++backgrounds; };
-    translator.onWillEnterForeground = [&] { ++foregrounds; };
-
     feed({mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
-          mouseButton(SDL_MOUSEBUTTONUP, 100, 100)});
-    feed({mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
-          windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED),
-          windowEvent(SDL_WINDOWEVENT_RESTORED)});
+          mouseButton(SDL_MOUSEBUTTONUP, 100, 100), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    feed({mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), windowEvent(SDL_WINDOWEVENT_MINIMIZED)});
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"began#0", "cancelled#0", "began#0", "cancelled#0"}));
     EXPECT_FALSE(translator.isTouching());
-    EXPECT_EQ(backgrounds, 1);  // repeated events are one move each way
-    EXPECT_EQ(foregrounds, 1);
+}
+
+// The window is in the background while it is minimised or without the focus, whichever came
+// first, and back only once it is neither; repeated events are one move each way.
+struct AwayCase {
+    const char* name;
+    std::vector<Uint8> events;
+    // "B" for a move to the background, "F" for one back, in order.
+    std::string moves;
+};
+
+TEST_F(SdlEventTranslatorTest, MinimisingOrLosingTheFocusIsTheBackgroundUntilBothAreOver) {
+    const AwayCase cases[] = {
+        {"focus lost and regained", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, "BF"},
+        {"minimised and restored",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+          SDL_WINDOWEVENT_RESTORED},
+         "BF"},
+        {"minimised, which takes the focus, then restored and focused",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+          SDL_WINDOWEVENT_FOCUS_GAINED},
+         "BF"},
+        {"restored but still without the focus",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_RESTORED},
+         "B"},
+        {"focused but still minimised", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_GAINED}, "B"},
+        {"focus gained at start-up is no move", {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_FOCUS_GAINED}, ""},
+        {"twice away and back",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED,
+          SDL_WINDOWEVENT_RESTORED},
+         "BFBF"},
+    };
+    for (const AwayCase& c : cases) {
+        SdlEventTranslator fresh(director());
+        std::string moves;
+        fresh.onEnteredBackground = [&] { moves += "B"; };
+        fresh.onWillEnterForeground = [&] { moves += "F"; };
+        for (Uint8 id : c.events)
+            fresh.handle(windowEvent(id));
+        EXPECT_EQ(moves, c.moves) << c.name;
+    }
 }
 
 TEST_F(SdlEventTranslatorTest, KeysWindowEventsAndQuit) {
@@ -195,14 +228,18 @@ TEST_F(SdlEventTranslatorTest, KeysWindowEventsAndQuit) {
         resizedH = h;
     };
     translator.onRenderDeviceReset = [&] { ++resets; };
+    int fullScreenToggles = 0;
+    translator.onToggleFullScreen = [&] { ++fullScreenToggles; };
     SDL_Event reset{};
     reset.type = SDL_RENDER_DEVICE_RESET;
     feed({key(SDLK_ESCAPE), key(SDLK_ESCAPE, true), key(SDLK_BACKSPACE), key(SDLK_AC_BACK), key(SDLK_F1),
-          key(SDLK_MENU), key(SDLK_a), windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 768, 1024), reset});
+          key(SDLK_MENU), key(SDLK_a), key(SDLK_F11), key(SDLK_F11, true),
+          windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 768, 1024), reset});
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"back", "back", "back", "menu", "menu"}));
     EXPECT_EQ(resizedW, 768);
     EXPECT_EQ(resizedH, 1024);
     EXPECT_EQ(resets, 1);
+    EXPECT_EQ(fullScreenToggles, 1);  // a held F11 is one press
 
     EXPECT_FALSE(translator.isQuitRequested());
     SDL_Event quit{};

@@ -23,6 +23,10 @@ if(TARGET bubble)
   endif()
   set_tests_properties(desktop.headless desktop.window PROPERTIES TIMEOUT 60
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  add_test(NAME desktop.without_display
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubble> -DWORK_DIR=${desktop_save}/without-display
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/RunWithoutDisplay.cmake)
+  set_tests_properties(desktop.without_display PROPERTIES TIMEOUT 60 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   # The X11 and OpenGL client libraries keep allocations past their unloading; a sanitizer build
   # would blame them on the program.
   set_property(TEST desktop.window APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "tools/art/AppIconArt.h"
 #include "tools/art/BubbleArt.h"
 #include "tools/art/DigitAtlasArt.h"
 #include "tools/art/FieldArt.h"
@@ -107,6 +108,11 @@ const std::map<std::string, Recipe>& recipes() {
              if (count <= 0)
                  return "gift_reward needs count=<n>";
              SceneryArt::giftReward(p, e.width, e.height, count);
+             return "";
+         }},
+        {"app_icon",
+         [](Painter& p, const AssetEntry& e) -> std::string {
+             AppIconArt::icon(p, e.width, e.height);
              return "";
          }},
         {"icon",

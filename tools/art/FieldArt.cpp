@@ -109,7 +109,8 @@ void FieldArt::rim(Painter& p, double w, double h, const Colour& base, const std
     p.stroke(base.lighter(0.55), 5);
     cairo_new_path(cr);
     if (!value.empty()) {
-        double ty = s.lipY + s.lipRy + (s.bottomY - s.lipY - s.lipRy) * 0.5;
+        // High on the face, just under the lip: the HUD's prop bar covers the jars' lower part.
+        double ty = s.lipY + s.lipRy + (s.bottomY - s.lipY - s.lipRy) * 0.22;
         p.outlinedText(value, s.cx, ty, h * 0.3, Colour{1, 1, 1, 1}, Colour::rgb(255, 236, 170),
                        base.darker(0.7), std::fmax(2, h * 0.03), s.bottomHalfWidth * 1.7);
     }
