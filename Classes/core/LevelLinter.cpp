@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "board/GridGeometry.h"
 #include "bottom/DownBumperQiuCSV.h"
 #include "bottom/UpBumperQiuCSV.h"
+#include "data/UiConfigRead.h"
 
 namespace {
 
@@ -281,14 +283,22 @@ void lintGoal(const rapidjson::Value& root, const LevelLintTables& tables, const
                                                  key + "\", the level has " + std::to_string(held) +
                                                  " and no ready bubble brings more");
     } else if (type == 2) {
-        if (!findKind(tables.bubbles, key))
+        if (!findKind(tables.bubbles, key)) {
             report.error("LevelType.Key", "kind \"" + key + "\" (the goal icon) is not in the bubble table");
+            return;
+        }
         if (board.gemCentres < number)
             report.error("LevelType.Number", "the goal needs " + std::to_string(number) +
                                                  " gems, the level has " + std::to_string(board.gemCentres));
     } else {
         report.error("LevelType.Type", std::to_string(type) + " is not a goal type (0, 1 or 2)");
+        return;
     }
+    if (!tables.goalPictures.empty() &&
+        std::find(tables.goalPictures.begin(), tables.goalPictures.end(), key) == tables.goalPictures.end())
+        report.warn("LevelType.Key", "\"" + key +
+                                         "\" has no \"goalmaps\" record in UI/ui_cfg.json: the goal "
+                                         "panel shows no picture");
 }
 
 void lintBudgetAndStars(const rapidjson::Value& root, Report& report) {
@@ -330,6 +340,11 @@ LevelLintTables LevelLintTables::shipped() {
     DownBumperQiuCSV* pieces = DownBumperQiuCSV::SharedDownDate();
     pieces->initData();
     tables.pieces = pieces->GetDownDate();
+    UiConfigRead* config = UiConfigRead::getInstance();
+    if (config->goalmaps.empty())
+        config->InitUiConfig("UI/ui_cfg.json");  // read at start-up otherwise
+    for (const GOALMAP& goal : config->goalmaps)
+        tables.goalPictures.push_back(goal.key);
     return tables;
 }
 

@@ -24,6 +24,8 @@ struct LevelLintTables {
     std::vector<BUBBLE_DATA> bubbles;
     std::vector<PIECE_DATA> covers;  // upper pieces, a bubble's "F"
     std::vector<PIECE_DATA> pieces;  // lower pieces, "tile" entries and goal type 0
+    // Keys of the goal pictures ("goalmaps" of the configuration); empty: not checked.
+    std::vector<std::string> goalPictures;
 
     // The game's own tables, loaded through their readers.
     static LevelLintTables shipped();

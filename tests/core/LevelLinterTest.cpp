@@ -36,6 +36,7 @@ LevelLintTables fixtureTables() {
                       kind("gem", "vfx_gem_%d", 6),   kind("gemgoal", "vfx_gemgoal", 0)};
     tables.covers = {piece("cloud")};
     tables.pieces = {piece("star")};
+    tables.goalPictures = {"red", "cat", "star", "gemgoal"};
     return tables;
 }
 
@@ -157,6 +158,9 @@ TEST(LevelLinterTest, FindsEachProblemWhereItLies) {
          "LevelType.Key: lower piece \"moon\" is not in the lower-piece table",
          true},
         {{{"LevelType", R"({"Type": 1, "Key": "red"})"}}, "LevelType: needs", true},
+        {{{"LevelType", R"({"Type": 1, "Number": 1, "Key": "blue"})"}},
+         "LevelType.Key: \"blue\" has no \"goalmaps\" record",
+         false},
         {{{"BallNumber", "0"}}, "BallNumber: 0: the level needs at least one shot", true},
         {{{"BallNumber", ""}}, "BallNumber: missing", true},
         {{{"Star", R"({"star1": 100, "star2": 100, "star3": 300})"}},
