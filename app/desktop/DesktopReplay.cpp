@@ -163,10 +163,6 @@ bool DesktopReplay::checkLevelFile() {
 void DesktopReplay::start(const DesktopOptions& options, engine::HeadlessBackend* backend) {
     ReplayState& s = state();
     engine::Director* director = engine::Director::getInstance();
-    // The sound guard's milliseconds follow the frames, not the machine.
-    engine::Clock::setSource([director] {
-        return static_cast<int64_t>(static_cast<double>(director->getTotalFrames()) * kFrameTime * 1000.0);
-    });
     s.lastInLevel = LevelRunResult();
     director->getScheduler()->scheduleUpdate(&s.watchTarget, kWatchPriority, false, [](float) {
         LevelRunResult now = LevelRunReport::ofRunningLevel();
@@ -190,6 +186,15 @@ void DesktopReplay::start(const DesktopOptions& options, engine::HeadlessBackend
             log.setHeader("save", s.startSave);
         log.frameTime = kFrameTime;
     }
+}
+
+void DesktopReplay::useFrameClock() {
+    // The sound guard's milliseconds follow the frames, not the machine, from the first scene on.
+    engine::Clock::setSource([] {
+        const engine::Director* director = engine::Director::getExistingInstance();
+        const double frames = director ? director->getTotalFrames() : 0;
+        return static_cast<int64_t>(frames * kFrameTime * 1000.0);
+    });
 }
 
 bool DesktopReplay::finish(const DesktopOptions& options, unsigned frames) {
@@ -220,11 +225,11 @@ bool DesktopReplay::finish(const DesktopOptions& options, unsigned frames) {
     director->getScheduler()->unscheduleUpdate(&s.watchTarget);
     s.player.reset();
     s.recorder.reset();
-    engine::Clock::setSource(nullptr);
     return written;
 }
 
 void DesktopReplay::cleanUp() {
+    engine::Clock::setSource(nullptr);
     ReplayState& s = state();
     if (s.ownSaveDir.empty())
         return;

@@ -32,14 +32,16 @@ public:
     // After the game's files are found: false with a message on stderr when the level file is
     // not the one the log was recorded on.
     static bool checkLevelFile();
-    // Before the first frame: the frame clock for the millisecond clock, the log's input and
-    // the recorder when the options ask for them. `backend` is null for a window.
+    // Before the game starts: the engine's millisecond clock follows the frames.
+    static void useFrameClock();
+    // Before the first frame: the log's input and the recorder when the options ask for them.
+    // `backend` is null for a window.
     static void start(const DesktopOptions& options, engine::HeadlessBackend* backend);
     // After the last frame: writes the recorded log and prints the run's result. False when the
     // log could not be written.
     static bool finish(const DesktopOptions& options, unsigned frames);
 
-    // After the game has shut down: the replay's own save folder goes.
+    // After the game has shut down: the system clock again, and the replay's own save folder goes.
     static void cleanUp();
 
     static bool isAsked(const DesktopOptions& options);

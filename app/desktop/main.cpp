@@ -283,6 +283,8 @@ int main(int argc, char** argv) {
     }
     if (!options.recordPath.empty() && options.replayPath.empty())
         DesktopReplay::takeSave();
+    if (DesktopReplay::isAsked(options))
+        DesktopReplay::useFrameClock();
     if (options.hasSeed)
         srand48(options.seed);
     const int status = options.headless ? runHeadless(options) : runWindow(options);
