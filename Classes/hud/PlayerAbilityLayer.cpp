@@ -1006,6 +1006,7 @@ void PlayerAbilityLayer::reduceBubble(int n) {
     engine::NotificationCenter::getInstance()->postNotification(kShootNotification);
     play("shoot");
     shots_ -= n;
+    shotsFired_ += n;
     if (shotCounter_)
         shotCounter_->setString(number(shots_));
     tintShotCounter();

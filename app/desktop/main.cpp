@@ -11,7 +11,9 @@
 #include "app/desktop/DesktopAim.h"
 #include "app/desktop/DesktopDrop.h"
 #include "app/desktop/DesktopHost.h"
+#include "app/desktop/DesktopLint.h"
 #include "app/desktop/DesktopOptions.h"
+#include "app/desktop/DesktopReplay.h"
 #include "app/desktop/DesktopSaveTransfer.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
@@ -131,10 +133,16 @@ int runHeadless(const DesktopOptions& options) {
     {
         engine::HeadlessBackend backend(static_cast<float>(options.width),
                                         static_cast<float>(options.height));
-        if (runFirstScene(options))
-            backend.run(options.frames);
-        else
+        if (runFirstScene(options)) {
+            const bool replay = DesktopReplay::isAsked(options);
+            if (replay)
+                DesktopReplay::start(options, &backend);
+            const unsigned frames = backend.run(options.frames);
+            if (replay && !DesktopReplay::finish(options, frames))
+                status = 1;
+        } else {
             status = 1;
+        }
     }
     shutDown();
     return status;
@@ -185,6 +193,8 @@ bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
     config.hidden = screenshot;
     config.logFailure = false;
     config.iconPath = engine::FileUtils::getInstance()->fullPathForFilename("desktop/bubble_64.png");
+    if (!options.recordPath.empty())
+        config.fixedFrameTime = DesktopReplay::kFrameTime;  // a recorded run replays exactly
     if (backend.open(config))
         return true;
     reportNoWindow(backend);
@@ -193,6 +203,7 @@ bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
 
 int runWindow(const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
+    const bool record = !options.recordPath.empty();
     int status = 0;
     {
         engine::SdlBackend backend;
@@ -224,7 +235,11 @@ int runWindow(const DesktopOptions& options) {
             } else if (screenshot) {
                 status = backend.renderScreenshot(options.frames, options.screenshotPath) ? 0 : 1;
             } else {
-                backend.run(options.frames);
+                if (record)
+                    DesktopReplay::start(options, nullptr);
+                const unsigned frames = backend.run(options.frames);
+                if (record && !DesktopReplay::finish(options, frames))
+                    status = 1;
             }
         }
     }
@@ -254,8 +269,25 @@ int main(int argc, char** argv) {
         return DesktopSaveTransfer::exportSave(options.saveDir, options.exportSavePath);
     if (!options.importSavePath.empty())
         return DesktopSaveTransfer::importSave(options.saveDir, options.importSavePath);
+    if (!options.lintLevelPath.empty() || options.lintLevels) {
+        setUpFiles(options);
+        return options.lintLevels ? DesktopLint::lintShippedLevels()
+                                  : DesktopLint::lintFile(options.lintLevelPath);
+    }
+    if (!options.replayPath.empty() && !DesktopReplay::load(options))
+        return 2;
+    setUpFiles(options);
+    if (!options.replayPath.empty() && !DesktopReplay::checkLevelFile()) {
+        DesktopReplay::cleanUp();
+        return 2;
+    }
+    if (!options.recordPath.empty() && options.replayPath.empty())
+        DesktopReplay::takeSave();
+    if (DesktopReplay::isAsked(options))
+        DesktopReplay::useFrameClock();
     if (options.hasSeed)
         srand48(options.seed);
-    setUpFiles(options);
-    return options.headless ? runHeadless(options) : runWindow(options);
+    const int status = options.headless ? runHeadless(options) : runWindow(options);
+    DesktopReplay::cleanUp();
+    return status;
 }
