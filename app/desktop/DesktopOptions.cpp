@@ -78,6 +78,7 @@ const char* DesktopOptions::usage() {
     return "usage: bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
            "              [--demo | --demo-media] [--screen NAME [--map-offset N]]\n"
+           "       bubble --headless --level N [--seed S] --bot SKILL [--frames CAP]\n"
            "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n";
 }
 
@@ -98,6 +99,8 @@ const char* DesktopOptions::helpText() {
         "  --demo-media          the engine's layouts and animations with the game's pictures\n"
         "  --screen NAME         opens the level map (levelmap) or the gift box over it (gift) at start\n"
         "  --map-offset N        with --screen: scrolls the level map's list N design units up\n"
+        "  --bot SKILL           with --headless --level N: beginner, average or strong plays it, prints "
+        "JSON\n"
         "  --export-save FILE    writes the whole save as one JSON object and exits\n"
         "  --import-save FILE    checks FILE, replaces the save with it and exits\n"
         "  --help                prints this help and exits (also -h)\n"
@@ -142,7 +145,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         }
         if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
             name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
-            name != "--import-save" && name != "--map-offset" && name != "--aim" && name != "--drop") {
+            name != "--import-save" && name != "--map-offset" && name != "--aim" && name != "--drop" &&
+            name != "--bot") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -173,6 +177,12 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 return false;
             }
             options.screen = value;
+        } else if (name == "--bot") {
+            if (value != "beginner" && value != "average" && value != "strong") {
+                error = "--bot wants beginner, average or strong, not \"" + value + "\"";
+                return false;
+            }
+            options.bot = value;
         } else if (name == "--map-offset") {
             if (!parseInteger(value, -kMaxMapOffset, kMaxMapOffset, number)) {
                 error = "--map-offset wants a whole number of design units, not \"" + value + "\"";
@@ -229,7 +239,12 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         error = "--drop drops bubbles of a level: it needs --level N";
         return false;
     }
-    if (options.headless && !framesGiven) {
+    if (!options.bot.empty() && (!options.headless || options.level == 0)) {
+        error = "--bot plays a level without a window: it needs --headless and --level N";
+        return false;
+    }
+    // The bot ends its run itself; --frames is then only its frame cap.
+    if (options.headless && !framesGiven && options.bot.empty()) {
         error = "--headless needs --frames N";
         return false;
     }

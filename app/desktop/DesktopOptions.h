@@ -38,6 +38,9 @@ struct DesktopOptions {
     // With --screen: scrolls the level map's list this many design units up (negative: down)
     // from where the map rests it, to look at rows at the list's edges.
     int mapOffset = 0;
+    // With --headless --level N: the bot plays the level at this skill ("beginner", "average",
+    // "strong") and the run prints its result as one JSON line ("" when no bot plays).
+    std::string bot;
 
     // Reads the arguments after the program name. False with `error` set on any bad argument;
     // the options are then not to be used.

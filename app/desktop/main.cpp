@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/desktop/DesktopAim.h"
@@ -13,6 +14,7 @@
 #include "app/desktop/DesktopHost.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopSaveTransfer.h"
+#include "app/desktop/bot/BotPlayer.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
 #include "core/ScreenPolicy.h"
@@ -29,6 +31,9 @@
 #include "screens/DeveloperScreens.h"
 
 namespace {
+
+// A level the bot has not ended in this many frames (15 minutes of play) is reported unfinished.
+constexpr unsigned kBotFrameCap = 60 * 60 * 15;
 
 // The folder an installed program keeps its game data in, beside its own folder (bin/ and
 // share/bubble/ under one prefix, wherever that prefix was put), or "" when the program is not an
@@ -137,6 +142,52 @@ int runHeadless(const DesktopOptions& options) {
             status = 1;
     }
     shutDown();
+    return status;
+}
+
+// A bot's level run: headless, to the end of the level or the frame cap, then its JSON line.
+// The bot's hand strays by its own generator, seeded from the same --seed as the game's source.
+int runBot(const DesktopOptions& options) {
+    BotSkill skill;
+    BotSkill::byName(options.bot, skill);
+    RunReport report;
+    bool started = false;
+    {
+        engine::HeadlessBackend backend(static_cast<float>(options.width),
+                                        static_cast<float>(options.height));
+        if (runFirstScene(options)) {
+            started = true;
+            BotPlayer* bot =
+                BotPlayer::start(skill, static_cast<unsigned>(options.seed),
+                                 [](const RunReport&) { engine::Director::getInstance()->end(); });
+            backend.run(options.frames > 0 ? options.frames : kBotFrameCap);
+            report = bot->isDone() ? bot->report() : bot->reportSoFar();
+        }
+    }
+    shutDown();
+    if (!started)
+        return 1;
+    report.level = options.level;
+    report.seed = options.seed;
+    std::printf("%s\n", report.toJson().c_str());
+    return 0;
+}
+
+// A bot's run starts from a fresh save (no props, coins or tutorials of the player's own), so
+// that it is the same on every machine; it is thrown away afterwards unless --save-dir names one.
+int runBotOnFreshSave(DesktopOptions options) {
+    if (!options.saveDir.empty())
+        return runBot(options);
+    char folder[] = "/tmp/bubble-bot-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        std::fprintf(stderr, "bubble: no temporary save folder for the bot\n");
+        return 1;
+    }
+    options.saveDir = std::string(folder) + "/";
+    engine::FileUtils::getInstance()->setWritablePath(options.saveDir);
+    const int status = runBot(options);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     return status;
 }
 
@@ -254,8 +305,11 @@ int main(int argc, char** argv) {
         return DesktopSaveTransfer::exportSave(options.saveDir, options.exportSavePath);
     if (!options.importSavePath.empty())
         return DesktopSaveTransfer::importSave(options.saveDir, options.importSavePath);
-    if (options.hasSeed)
+    // A bot's run is seeded always, so that it is the same every time.
+    if (options.hasSeed || !options.bot.empty())
         srand48(options.seed);
     setUpFiles(options);
+    if (!options.bot.empty())
+        return runBotOnFreshSave(options);
     return options.headless ? runHeadless(options) : runWindow(options);
 }

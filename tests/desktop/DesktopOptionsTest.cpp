@@ -103,6 +103,8 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--screen", "levelmap", "--map-offset", "4.5"},
         {"--screen", "levelmap", "--map-offset", "99999999"},
         {"540x960"},
+        {"--headless", "--level", "1", "--bot", "expert"},
+        {"--level", "1", "--bot", "strong"},  // a bot plays headless only
     };
     for (const auto& args : kBad) {
         DesktopOptions options;
@@ -129,7 +131,7 @@ TEST(DesktopOptionsTest, TheHelpListsEveryOptionOnALineOfItsOwn) {
         {"--drop", "4"},           {"--seed", "5"},          {"--headless", nullptr},   {"--frames", "6"},
         {"--screenshot", "x.png"}, {"--demo", nullptr},      {"--demo-media", nullptr}, {"--screen", "gift"},
         {"--map-offset", "7"},     {"--export-save", "f"},   {"--import-save", "f"},    {"--help", nullptr},
-        {"--version", nullptr},
+        {"--version", nullptr},    {"--bot", "strong"},
     };
     for (const auto& option : options) {
         EXPECT_NE(help.find(std::string("\n  ") + option.name + " "), std::string::npos)
