@@ -66,15 +66,15 @@ TEST(BotPlannerTest, ScoresAGroupAndWhatFallsAboveALoneShot) {
     view.bubbles.push_back(bubbleAt(1, 1, "blue"));  // hangs from (0, 1) and (0, 2)
     const BotBoard board(view);
     // Red at (1, 0) completes the three reds at the top left.
-    const double group = BotPlanner::scoreLanding(view, board, "red", RowCol(1, 0));
-    const double lone = BotPlanner::scoreLanding(view, board, "red", RowCol(1, 5));
+    const double group = BotPlanner::scoreLanding(view, board, "red", 1, RowCol(1, 0));
+    const double lone = BotPlanner::scoreLanding(view, board, "red", 1, RowCol(1, 5));
     EXPECT_GT(group, lone);
     EXPECT_EQ(board.groupFrom(RowCol(1, 0), "red").size(), 3u);
     EXPECT_TRUE(board.fallingWithout({RowCol(0, 0), RowCol(0, 1), RowCol(1, 0)}).empty())
         << "the blue still hangs from the yellow at (0, 2)";
     EXPECT_EQ(board.fallingWithout({RowCol(0, 1), RowCol(0, 2)}).size(), 1u);
     // A taken cell is never worth aiming at.
-    EXPECT_LT(BotPlanner::scoreLanding(view, board, "red", RowCol(0, 5)), lone);
+    EXPECT_LT(BotPlanner::scoreLanding(view, board, "red", 1, RowCol(0, 5)), lone);
 }
 
 TEST(BotPlannerTest, AStrongBotAimsAtTheGroupAndSwapsForTheBetterBubble) {

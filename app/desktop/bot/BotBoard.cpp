@@ -16,6 +16,45 @@ BotBoard::BotBoard(const BotView& view) : view_(view) {
         cells_.emplace(keyOf(cell), &bubble);
         lowestRow_ = std::max(lowestRow_, static_cast<int>(cell.row));
     }
+    // Reserved first: the map keeps pointers into it.
+    covered_.reserve(cells_.size() * 6);
+    std::vector<RowCol> gems;
+    for (const auto& [key, bubble] : cells_) {
+        if (bubble->isGem) {
+            gems.emplace_back(static_cast<int>(key / 16), static_cast<int>(key % 16));
+        }
+    }
+    for (const RowCol& gem : gems) {
+        std::vector<RowCol> around;
+        GetAround(gem.row, gem.col, around);
+        for (const RowCol& cell : around) {
+            if (!at(cell) && covered_.size() < covered_.capacity()) {
+                BotView::Bubble part;
+                part.position = centreOf(cell);
+                part.kind = "";  // matches nothing
+                covered_.push_back(part);
+                cells_.emplace(keyOf(cell), &covered_.back());
+                lowestRow_ = std::max(lowestRow_, static_cast<int>(cell.row));
+            }
+        }
+    }
+}
+
+std::vector<RowCol> BotBoard::gemsNear(RowCol cell) const {
+    std::vector<RowCol> gems;
+    std::vector<RowCol> around;
+    GetAround(cell.row, cell.col, around);
+    const size_t direct = around.size();
+    for (size_t i = 0; i < direct; ++i) {
+        GetAround(around[i].row, around[i].col, around);
+    }
+    for (const RowCol& near : around) {
+        const BotView::Bubble* bubble = at(near);
+        if (bubble && bubble->isGem && std::find(gems.begin(), gems.end(), near) == gems.end()) {
+            gems.push_back(near);
+        }
+    }
+    return gems;
 }
 
 RowCol BotBoard::cellAt(const engine::Vec2& point) const {

@@ -26,11 +26,15 @@ public:
     // The bubbles no longer hanging from row 0 once `removed` are gone.
     std::vector<RowCol> fallingWithout(const std::vector<RowCol>& removed) const;
     int lowestRow() const { return lowestRow_; }
+    // The gem centres whose picture covers `cell` or touches it.
+    std::vector<RowCol> gemsNear(RowCol cell) const;
 
 private:
     static long keyOf(RowCol cell) { return cell.row * 16L + cell.col; }
 
     const BotView& view_;
+    // The cells a gem's picture covers around it: taken, though nothing of their own is drawn.
+    std::vector<BotView::Bubble> covered_;
     std::map<long, const BotView::Bubble*> cells_;  // by row, then column
     int lowestRow_ = -1;
 };

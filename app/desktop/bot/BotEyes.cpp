@@ -1,5 +1,7 @@
 #include "app/desktop/bot/BotEyes.h"
 
+#include <cstdlib>
+
 #include "board/ExhibitionMapLayer.h"
 #include "board/GridGeometry.h"
 #include "board/ReadyBubbles.h"
@@ -12,6 +14,11 @@ namespace {
 constexpr int kAirBubble = 1;
 constexpr int kGem = 6;
 constexpr int kGoalPieces = 0;  // goal type: uncover the lower pieces
+constexpr int kGoalGems = 2;    // goal type: break gems
+
+int colourOf(const Shoot* bubble) {
+    return std::atoi(bubble->getBubbleData().colorNum.c_str());
+}
 
 bool shows(const Shoot* bubble) {
     return bubble && bubble->getSprite() && bubble->getSprite()->isVisible() && bubble->getIsShow();
@@ -30,7 +37,7 @@ BotView BotEyes::look(const ExhibitionMapLayer& board, const PlayerAbilityLayer&
     view.topLimit = board.getVisibleSize().height - hud.getUpPannelSize().height;
     view.launch = board.getReadyPos(ReadyBubbles::kLaunchIndex);
     view.shotsLeft = hud.getLaveBubbleNum();
-    const bool goalIsKind = hud.getGoalType() != kGoalPieces;
+    const bool goalIsKind = hud.getGoalType() != kGoalPieces && hud.getGoalType() != kGoalGems;
     // The goal panel shows the goal's picture: bubbles with that picture count towards it.
     const std::string& goalPicture = hud.getGoalArmature();
     for (const Shoot* bubble : board.getBubbleList()) {
@@ -44,10 +51,13 @@ BotView BotEyes::look(const ExhibitionMapLayer& board, const PlayerAbilityLayer&
         seen.blocksAim = bubble->getBubbleData().funcType != kAirBubble;
         seen.reachesAround =
             bubble->getBubbleData().armFileNum > 0 || bubble->getBubbleData().funcType == kGem;
-        seen.isGoal = goalIsKind && !goalPicture.empty() && bubble->getBubbleData().armName == goalPicture;
+        seen.isGem = bubble->getBubbleData().funcType == kGem;
+        seen.colour = seen.isGem ? bubble->getBubbleData().gemColor : colourOf(bubble);
+        seen.isGoal = (seen.isGem && hud.getGoalType() == kGoalGems) ||
+                      (goalIsKind && !goalPicture.empty() && bubble->getBubbleData().armName == goalPicture);
         view.bubbles.push_back(seen);
     }
-    if (!goalIsKind) {
+    if (hud.getGoalType() == kGoalPieces) {
         for (int row = 0; row < grid::kRows; ++row) {
             for (int col = 0; col < grid::colsInRow(row); ++col) {
                 if (board.getDownPiece(row, col)) {
@@ -61,10 +71,12 @@ BotView BotEyes::look(const ExhibitionMapLayer& board, const PlayerAbilityLayer&
     if (shows(current)) {
         view.currentKind = current->getBubbleData().key;
         view.currentIsProp = isProp(current);
+        view.currentColour = colourOf(current);
     }
     const Shoot* next = ready ? ready->getSecondBubble() : nullptr;
     if (shows(next) && next != current) {
         view.nextKind = next->getBubbleData().key;
+        view.nextColour = colourOf(next);
     }
     return view;
 }

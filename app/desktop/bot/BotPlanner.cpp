@@ -72,28 +72,48 @@ RowCol BotPlanner::landingCell(const BotView& view, const BotBoard& board, float
 }
 
 double BotPlanner::scoreLanding(const BotView& view, const BotBoard& board, const std::string& kind,
-                                RowCol cell) {
+                                int colour, RowCol cell) {
     if (!IsValidPos(cell.row, cell.col) || !board.isEmpty(cell)) {
         return -1000;
     }
-    const std::vector<RowCol> group = board.groupFrom(cell, kind);
-    if (group.size() < 3) {
-        return kJoinWeight * static_cast<double>(group.size() - 1) - kDepthWeight * cell.row;
+    std::vector<RowCol> removed = board.groupFrom(cell, kind);
+    if (removed.size() < 3) {
+        removed.clear();
     }
-    const std::vector<RowCol> falling = board.fallingWithout(group);
-    double goals = 0;
-    for (const std::vector<RowCol>* cells : {&group, &falling}) {
-        for (const RowCol& gone : *cells) {
-            const BotView::Bubble* bubble = board.at(gone);
-            goals += (bubble && bubble->isGoal) || isGoalPiece(view, board, gone) ? 1 : 0;
+    // A gem the shot reaches breaks on its own colour and takes everything around it along.
+    double gemBonus = 0;
+    for (const RowCol& gem : board.gemsNear(cell)) {
+        if (board.at(gem)->colour == colour) {
+            GetAround(gem.row, gem.col, removed);
+            removed.push_back(gem);
+            break;
+        }
+        // Another colour paints the gem: worth it when the next bubble can break it then.
+        if (colour == view.nextColour) {
+            gemBonus = kJoinWeight;
         }
     }
-    return kPopWeight * static_cast<double>(group.size()) +
-           kFallWeight * static_cast<double>(falling.size()) + kGoalWeight * goals;
+    if (removed.empty()) {
+        const size_t touching = board.groupFrom(cell, kind).size() - 1;
+        return kJoinWeight * static_cast<double>(touching) - kDepthWeight * cell.row + gemBonus;
+    }
+    const std::vector<RowCol> falling = board.fallingWithout(removed);
+    double goals = 0, popped = 0;
+    for (const RowCol& gone : removed) {
+        const BotView::Bubble* bubble = board.at(gone);
+        popped += bubble && !bubble->kind.empty() ? 1 : 0;
+        goals += (bubble && bubble->isGoal) || isGoalPiece(view, board, gone) ? 1 : 0;
+    }
+    for (const RowCol& gone : falling) {
+        const BotView::Bubble* bubble = board.at(gone);
+        goals += (bubble && bubble->isGoal) || isGoalPiece(view, board, gone) ? 1 : 0;
+    }
+    return kPopWeight * (popped + 1) + kFallWeight * static_cast<double>(falling.size()) +
+           kGoalWeight * goals;
 }
 
-BotPlanner::Shot BotPlanner::bestFor(const BotView& view, const BotBoard& board,
-                                     const std::string& kind) const {
+BotPlanner::Shot BotPlanner::bestFor(const BotView& view, const BotBoard& board, const std::string& kind,
+                                     int colour) const {
     Shot best;
     best.score = -1e9;
     const int count = skill_.candidateAngles;
@@ -102,7 +122,7 @@ BotPlanner::Shot BotPlanner::bestFor(const BotView& view, const BotBoard& board,
             count == 1 ? 90
                        : kLowestAngle + (kHighestAngle - kLowestAngle) * static_cast<float>(i) / (count - 1);
         const RowCol cell = landingCell(view, board, angle);
-        const double score = scoreLanding(view, board, kind, cell);
+        const double score = scoreLanding(view, board, kind, colour, cell);
         // Strictly better only: among equals the first (leftmost) aim stays.
         if (score > best.score) {
             best.angleDegrees = angle;
@@ -120,9 +140,9 @@ float BotPlanner::stray() {
 
 BotPlanner::Shot BotPlanner::choose(const BotView& view, bool swapAllowed) {
     const BotBoard board(view);
-    Shot shot = bestFor(view, board, view.currentKind);
+    Shot shot = bestFor(view, board, view.currentKind, view.currentColour);
     if (swapAllowed && skill_.considersSwap && !view.nextKind.empty() && !view.currentIsProp) {
-        Shot other = bestFor(view, board, view.nextKind);
+        Shot other = bestFor(view, board, view.nextKind, view.nextColour);
         if (other.score > shot.score + kSwapMargin) {
             shot = other;
             shot.swapFirst = true;

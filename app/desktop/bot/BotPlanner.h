@@ -31,15 +31,16 @@ public:
     // ((-1, -1) when the path meets nothing).
     static RowCol landingCell(const BotView& view, const BotBoard& board, float angleDegrees);
     // How good it is to put a bubble of `kind` into `cell` of the board seen.
+    // `colour` is the colour the bubble shows (gems break on their own colour).
     static double scoreLanding(const BotView& view, const BotBoard& board, const std::string& kind,
-                               RowCol cell);
+                               int colour, RowCol cell);
 
     // The steepest aims the game accepts lie about 14 degrees above the horizon.
     static constexpr float kLowestAngle = 16;
     static constexpr float kHighestAngle = 164;
 
 private:
-    Shot bestFor(const BotView& view, const BotBoard& board, const std::string& kind) const;
+    Shot bestFor(const BotView& view, const BotBoard& board, const std::string& kind, int colour) const;
     float stray();
 
     BotSkill skill_;

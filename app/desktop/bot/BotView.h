@@ -16,6 +16,8 @@ struct BotView {
         bool blocksAim = true;       // air bubbles let the guide and shots through
         bool reachesAround = false;  // big pictures (gems, animated specials) fill their neighbours
         bool isGoal = false;         // shows the goal's picture
+        int colour = 0;              // the colour it shows (a gem shows the colour that breaks it)
+        bool isGem = false;          // a gem's picture covers the cells around it too
     };
     std::vector<Bubble> bubbles;
     std::vector<engine::Vec2> goalPieces;  // lower pieces still to uncover, where drawn
@@ -27,5 +29,7 @@ struct BotView {
     std::string currentKind;     // "" when none shows
     bool currentIsProp = false;  // a fireball, bomb or rainbow bubble sits at the launcher
     std::string nextKind;        // "" when no next bubble shows
+    int currentColour = 0;
+    int nextColour = 0;
     int shotsLeft = 0;
 };
