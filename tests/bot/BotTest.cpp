@@ -93,6 +93,23 @@ TEST(BotPlannerTest, AStrongBotAimsAtTheGroupAndSwapsForTheBetterBubble) {
     EXPECT_FALSE(BotPlanner(skillNamed("beginner"), 1).choose(view, true).swapFirst);
 }
 
+TEST(BotPlannerTest, ABombFromStockWhenNothingWouldPop) {
+    BotView view = sampleView();
+    view.currentKind = "blue";  // no blue anywhere, and none next
+    view.nextKind = "blue";
+    view.bubbles.push_back(bubbleAt(1, 4, "green"));
+    view.bubbles.push_back(bubbleAt(2, 4, "yellow"));  // hangs from the green only
+    EXPECT_EQ(BotPlanner(skillNamed("strong"), 1).choose(view, true).propSlot, 0) << "none in stock";
+    view.bombs = 2;
+    const BotPlanner::Shot shot = BotPlanner(skillNamed("strong"), 1).choose(view, true);
+    EXPECT_EQ(shot.propSlot, 1);
+    EXPECT_EQ(BotPlanner(skillNamed("beginner"), 1).choose(view, true).propSlot, 0);
+    // With the bomb on the bubble the bot aims it, and takes no second one.
+    view.currentProp = BotView::Prop::Bomb;
+    view.currentIsProp = true;
+    EXPECT_EQ(BotPlanner(skillNamed("strong"), 1).choose(view, true).propSlot, 0);
+}
+
 TEST(BotPlannerTest, TheBotsStrayLeavesTheGamesRandomSourceAlone) {
     srand48(77);
     const long expected = lrand48();

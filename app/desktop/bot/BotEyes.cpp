@@ -15,6 +15,8 @@ constexpr int kAirBubble = 1;
 constexpr int kGem = 6;
 constexpr int kGoalPieces = 0;  // goal type: uncover the lower pieces
 constexpr int kGoalGems = 2;    // goal type: break gems
+constexpr int kBombSlot = 1;
+constexpr int kRainbowSlot = 3;
 
 int colourOf(const Shoot* bubble) {
     return std::atoi(bubble->getBubbleData().colorNum.c_str());
@@ -37,6 +39,8 @@ BotView BotEyes::look(const ExhibitionMapLayer& board, const PlayerAbilityLayer&
     view.topLimit = board.getVisibleSize().height - hud.getUpPannelSize().height;
     view.launch = board.getReadyPos(ReadyBubbles::kLaunchIndex);
     view.shotsLeft = hud.getLaveBubbleNum();
+    view.bombs = hud.getSlotCount(kBombSlot);
+    view.rainbows = hud.getSlotCount(kRainbowSlot);
     const bool goalIsKind = hud.getGoalType() != kGoalPieces && hud.getGoalType() != kGoalGems;
     // The goal panel shows the goal's picture: bubbles with that picture count towards it.
     const std::string& goalPicture = hud.getGoalArmature();
@@ -71,6 +75,10 @@ BotView BotEyes::look(const ExhibitionMapLayer& board, const PlayerAbilityLayer&
     if (shows(current)) {
         view.currentKind = current->getBubbleData().key;
         view.currentIsProp = isProp(current);
+        view.currentProp = current->getIsZhaDan()   ? BotView::Prop::Bomb
+                           : current->getIsHuoQiu() ? BotView::Prop::Fireball
+                           : current->getIsCaiQiu() ? BotView::Prop::Rainbow
+                                                    : BotView::Prop::None;
         view.currentColour = colourOf(current);
     }
     const Shoot* next = ready ? ready->getSecondBubble() : nullptr;

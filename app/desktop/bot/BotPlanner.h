@@ -18,6 +18,7 @@ public:
     struct Shot {
         float angleDegrees = 90;  // from the launch point; 90 is straight up
         bool swapFirst = false;   // tap the launcher before aiming
+        int propSlot = 0;         // tap this prop slot (1 bomb, 3 rainbow) before aiming; 0: none
         RowCol cell;              // where the bot expects the shot to stop
         double score = 0;
     };
@@ -29,7 +30,9 @@ public:
 
     // The path of a shot fired at `angleDegrees` until it stops; the cell it would take
     // ((-1, -1) when the path meets nothing).
-    static RowCol landingCell(const BotView& view, const BotBoard& board, float angleDegrees);
+    // `stop`, when given, receives the point where the shot meets the board.
+    static RowCol landingCell(const BotView& view, const BotBoard& board, float angleDegrees,
+                              engine::Vec2* stop = nullptr);
     // How good it is to put a bubble of `kind` into `cell` of the board seen.
     // `colour` is the colour the bubble shows (gems break on their own colour).
     static double scoreLanding(const BotView& view, const BotBoard& board, const std::string& kind,
@@ -40,7 +43,11 @@ public:
     static constexpr float kHighestAngle = 164;
 
 private:
-    Shot bestFor(const BotView& view, const BotBoard& board, const std::string& kind, int colour) const;
+    // What a bomb or a rainbow landing in `cell` would take off, scored as a group.
+    static double scoreProp(const BotView& view, const BotBoard& board, BotView::Prop prop, RowCol cell,
+                            const engine::Vec2& stop);
+    Shot bestFor(const BotView& view, const BotBoard& board, const std::string& kind, int colour,
+                 BotView::Prop prop) const;
     float stray();
 
     BotSkill skill_;

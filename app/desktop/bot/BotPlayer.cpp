@@ -113,6 +113,7 @@ void BotPlayer::noteShots() {
     if (lastShotsLeft_ >= 0 && left < lastShotsLeft_ && !hud_->isGoalReached()) {
         fired_ += lastShotsLeft_ - left;
         swappedForThisShot_ = false;
+        propForThisShot_ = false;
     }
     // Shots the completion sequence throws after the goal do not count as the player's.
     if (hud_->isGoalReached() && shotsLeftAtGoal_ < 0) {
@@ -182,6 +183,17 @@ void BotPlayer::watch() {
         return;
     }
     const BotPlanner::Shot shot = planner_.choose(view, !swappedForThisShot_);
+    if (shot.propSlot > 0 && !propForThisShot_) {
+        // Tap the slot's picture; the aim is chosen again with the prop on the bubble.
+        propForThisShot_ = true;
+        const char* names[] = {"", "main_skill1_pic", "main_skill2_pic", "main_skill3_pic"};
+        if (engine::Widget* slot = hud_->getWidget(names[shot.propSlot])) {
+            const engine::Size& size = slot->getContentSize();
+            press(slot->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+            phase_ = Phase::Swapping;
+            return;
+        }
+    }
     if (shot.swapFirst) {
         // Tap the launcher; the aim is chosen again once the swap is over.
         swappedForThisShot_ = true;

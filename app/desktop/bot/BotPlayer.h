@@ -72,6 +72,7 @@ private:
     int lastShotsLeft_ = -1;
     int shotsLeftAtGoal_ = -1;
     bool swappedForThisShot_ = false;
+    bool propForThisShot_ = false;
     bool ended_ = false;  // an end dialog has shown
     bool captured_ = false;
     bool done_ = false;

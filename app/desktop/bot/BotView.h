@@ -32,4 +32,10 @@ struct BotView {
     int currentColour = 0;
     int nextColour = 0;
     int shotsLeft = 0;
+    // The prop on the current ready bubble, as its picture shows it.
+    enum class Prop { None, Bomb, Fireball, Rainbow };
+    Prop currentProp = Prop::None;
+    // The counts drawn on the HUD's prop slots: bomb, fireball, rainbow.
+    int bombs = 0;
+    int rainbows = 0;
 };
