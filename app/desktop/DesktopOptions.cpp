@@ -69,7 +69,43 @@ std::string& pathOption(DesktopOptions& options, const std::string& name) {
         return options.saveDir;
     if (name == "--export-save")
         return options.exportSavePath;
+    if (name == "--record")
+        return options.recordPath;
+    if (name == "--replay")
+        return options.replayPath;
+    if (name == "--lint-level")
+        return options.lintLevelPath;
     return name == "--import-save" ? options.importSavePath : options.screenshotPath;
+}
+
+// A recorded run needs what decides it (level, seed) and nothing that changes it beside the
+// input; a replay takes all of that from its log.
+bool checkReplayOptions(const DesktopOptions& options, bool framesGiven, std::string& error) {
+    if (!options.replayPath.empty()) {
+        if (!options.headless) {
+            error = "--replay plays a log without a window: it needs --headless";
+            return false;
+        }
+        if (options.level != 0 || options.hasSeed || framesGiven || options.hasAim || options.drop > 0 ||
+            !options.screen.empty() || !options.saveDir.empty()) {
+            error =
+                "--replay takes the level, seed, size, frames and save from its log: give none of "
+                "--level, --seed, --frames, --aim, --drop, --screen, --save-dir";
+            return false;
+        }
+        return true;
+    }
+    if (options.recordPath.empty())
+        return true;
+    if (options.level == 0 || !options.hasSeed) {
+        error = "--record records a level: it needs --level N and --seed S";
+        return false;
+    }
+    if (options.drop > 0 || !options.screenshotPath.empty() || options.demo || options.mediaDemo) {
+        error = "--record cannot be used with --drop, --screenshot or the demos (they are not input)";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -78,8 +114,11 @@ const char* DesktopOptions::usage() {
     return "usage: bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
            "              [--demo | --demo-media] [--screen NAME [--map-offset N]]\n"
+           "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n"
+           "       bubble --level N --seed S [--headless --frames N] --record FILE\n"
+           "       bubble --headless --replay FILE [--record FILE]\n"
            "       bubble --headless --level N [--seed S] --bot SKILL [--frames CAP]\n"
-           "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n";
+           "       bubble --lint-levels | --lint-level FILE\n";
 }
 
 const char* DesktopOptions::helpText() {
@@ -143,10 +182,14 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             options.mediaDemo = true;
             continue;
         }
+        if (name == "--lint-levels") {
+            options.lintLevels = true;
+            continue;
+        }
         if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
             name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
             name != "--import-save" && name != "--map-offset" && name != "--aim" && name != "--drop" &&
-            name != "--bot") {
+            name != "--record" && name != "--replay" && name != "--lint-level" && name != "--bot") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -162,7 +205,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 return false;
             }
         } else if (name == "--save-dir" || name == "--screenshot" || name == "--export-save" ||
-                   name == "--import-save") {
+                   name == "--import-save" || name == "--record" || name == "--replay" ||
+                   name == "--lint-level") {
             if (value.empty()) {
                 error = name + " needs a non-empty path";
                 return false;
@@ -239,12 +283,14 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         error = "--drop drops bubbles of a level: it needs --level N";
         return false;
     }
-    if (!options.bot.empty() && (!options.headless || options.level == 0)) {
-        error = "--bot plays a level without a window: it needs --headless and --level N";
+    if (!checkReplayOptions(options, framesGiven, error))
+        return false;
+    if (!options.bot.empty() && (!options.headless || options.level == 0 || !options.replayPath.empty())) {
+        error = "--bot plays a level without a window: it needs --headless and --level N (and no --replay)";
         return false;
     }
     // The bot ends its run itself; --frames is then only its frame cap.
-    if (options.headless && !framesGiven && options.bot.empty()) {
+    if (options.headless && !framesGiven && options.replayPath.empty() && options.bot.empty()) {
         error = "--headless needs --frames N";
         return false;
     }

@@ -8,6 +8,9 @@
 //          [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media]
 //          [--screen NAME [--map-offset N]] [--help] [--version]
 //   bubble [--save-dir DIR] --export-save FILE | --import-save FILE
+//   bubble --level N --seed S [--headless --frames N] --record FILE
+//   bubble --headless --replay FILE [--record FILE]
+//   bubble --lint-levels | --lint-level FILE
 struct DesktopOptions {
     int width = 540;
     int height = 960;
@@ -41,6 +44,12 @@ struct DesktopOptions {
     // With --headless --level N: the bot plays the level at this skill ("beginner", "average",
     // "strong") and the run prints its result as one JSON line ("" when no bot plays).
     std::string bot;
+    // Write the run's input log here ("" when not asked); a replay plays this log (--replay).
+    std::string recordPath;
+    std::string replayPath;
+    // Check every shipped level file, or one file, and exit.
+    bool lintLevels = false;
+    std::string lintLevelPath;
 
     // Reads the arguments after the program name. False with `error` set on any bad argument;
     // the options are then not to be used.

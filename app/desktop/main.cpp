@@ -12,11 +12,14 @@
 #include "app/desktop/DesktopAim.h"
 #include "app/desktop/DesktopDrop.h"
 #include "app/desktop/DesktopHost.h"
+#include "app/desktop/DesktopLint.h"
 #include "app/desktop/DesktopOptions.h"
+#include "app/desktop/DesktopReplay.h"
 #include "app/desktop/DesktopSaveTransfer.h"
 #include "app/desktop/bot/BotPlayer.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
+#include "core/LevelRunResult.h"
 #include "core/ScreenPolicy.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
@@ -136,10 +139,16 @@ int runHeadless(const DesktopOptions& options) {
     {
         engine::HeadlessBackend backend(static_cast<float>(options.width),
                                         static_cast<float>(options.height));
-        if (runFirstScene(options))
-            backend.run(options.frames);
-        else
+        if (runFirstScene(options)) {
+            const bool replay = DesktopReplay::isAsked(options);
+            if (replay)
+                DesktopReplay::start(options, &backend);
+            const unsigned frames = backend.run(options.frames);
+            if (replay && !DesktopReplay::finish(options, frames))
+                status = 1;
+        } else {
             status = 1;
+        }
     }
     shutDown();
     return status;
@@ -150,7 +159,8 @@ int runHeadless(const DesktopOptions& options) {
 int runBot(const DesktopOptions& options) {
     BotSkill skill;
     BotSkill::byName(options.bot, skill);
-    RunReport report;
+    LevelRunResult result;
+    unsigned frames = 0;
     bool started = false;
     {
         engine::HeadlessBackend backend(static_cast<float>(options.width),
@@ -159,17 +169,17 @@ int runBot(const DesktopOptions& options) {
             started = true;
             BotPlayer* bot =
                 BotPlayer::start(skill, static_cast<unsigned>(options.seed),
-                                 [](const RunReport&) { engine::Director::getInstance()->end(); });
-            backend.run(options.frames > 0 ? options.frames : kBotFrameCap);
-            report = bot->isDone() ? bot->report() : bot->reportSoFar();
+                                 [](const LevelRunResult&) { engine::Director::getInstance()->end(); });
+            frames = backend.run(options.frames > 0 ? options.frames : kBotFrameCap);
+            result = bot->isDone() ? bot->result() : bot->resultSoFar();
         }
     }
     shutDown();
     if (!started)
         return 1;
-    report.level = options.level;
-    report.seed = options.seed;
-    std::printf("%s\n", report.toJson().c_str());
+    if (!result.inLevel)
+        result.level = options.level;
+    std::printf("%s\n", result.toJson(options.seed, skill.name, frames).c_str());
     return 0;
 }
 
@@ -236,6 +246,8 @@ bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
     config.hidden = screenshot;
     config.logFailure = false;
     config.iconPath = engine::FileUtils::getInstance()->fullPathForFilename("desktop/bubble_64.png");
+    if (!options.recordPath.empty())
+        config.fixedFrameTime = DesktopReplay::kFrameTime;  // a recorded run replays exactly
     if (backend.open(config))
         return true;
     reportNoWindow(backend);
@@ -244,6 +256,7 @@ bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
 
 int runWindow(const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
+    const bool record = !options.recordPath.empty();
     int status = 0;
     {
         engine::SdlBackend backend;
@@ -275,7 +288,11 @@ int runWindow(const DesktopOptions& options) {
             } else if (screenshot) {
                 status = backend.renderScreenshot(options.frames, options.screenshotPath) ? 0 : 1;
             } else {
-                backend.run(options.frames);
+                if (record)
+                    DesktopReplay::start(options, nullptr);
+                const unsigned frames = backend.run(options.frames);
+                if (record && !DesktopReplay::finish(options, frames))
+                    status = 1;
             }
         }
     }
@@ -305,11 +322,31 @@ int main(int argc, char** argv) {
         return DesktopSaveTransfer::exportSave(options.saveDir, options.exportSavePath);
     if (!options.importSavePath.empty())
         return DesktopSaveTransfer::importSave(options.saveDir, options.importSavePath);
-    // A bot's run is seeded always, so that it is the same every time.
-    if (options.hasSeed || !options.bot.empty())
+    if (!options.lintLevelPath.empty() || options.lintLevels) {
+        setUpFiles(options);
+        return options.lintLevels ? DesktopLint::lintShippedLevels()
+                                  : DesktopLint::lintFile(options.lintLevelPath);
+    }
+    if (!options.bot.empty()) {
+        // A bot's run is seeded always, so that it is the same every time.
         srand48(options.seed);
-    setUpFiles(options);
-    if (!options.bot.empty())
+        setUpFiles(options);
         return runBotOnFreshSave(options);
-    return options.headless ? runHeadless(options) : runWindow(options);
+    }
+    if (!options.replayPath.empty() && !DesktopReplay::load(options))
+        return 2;
+    setUpFiles(options);
+    if (!options.replayPath.empty() && !DesktopReplay::checkLevelFile()) {
+        DesktopReplay::cleanUp();
+        return 2;
+    }
+    if (!options.recordPath.empty() && options.replayPath.empty())
+        DesktopReplay::takeSave();
+    if (DesktopReplay::isAsked(options))
+        DesktopReplay::useFrameClock();
+    if (options.hasSeed)
+        srand48(options.seed);
+    const int status = options.headless ? runHeadless(options) : runWindow(options);
+    DesktopReplay::cleanUp();
+    return status;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Check.h"
+#include "engine/input/InputEntry.h"
 #include "engine/input/TouchDelegate.h"
 
 namespace engine {
@@ -33,10 +34,12 @@ void KeypadDispatcher::dispatch(Call call) {
 }
 
 void KeypadDispatcher::dispatchBackKey() {
+    InputEntry entry(observer_, InputKind::Back, 0, Vec2());
     dispatch([](KeypadDelegate* d) { d->keyBackClicked(); });
 }
 
 void KeypadDispatcher::dispatchMenuKey() {
+    InputEntry entry(observer_, InputKind::Menu, 0, Vec2());
     dispatch([](KeypadDelegate* d) { d->keyMenuClicked(); });
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Check.h"
+#include "engine/input/InputEntry.h"
 #include "engine/input/TouchDelegate.h"
 
 namespace engine {
@@ -71,6 +72,7 @@ bool TouchDispatcher::hasDelegate(const TouchDelegate* delegate) const {
 }
 
 void TouchDispatcher::touchBegan(int id, const Vec2& location) {
+    InputEntry entry(observer_, InputKind::Began, id, location);
     if (!enabled_)
         return;
     if (touches_.count(id))
@@ -98,12 +100,15 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
 }
 
 void TouchDispatcher::touchMoved(int id, const Vec2& location) {
+    InputEntry entry(observer_, InputKind::Moved, id, location);
     deliver(id, location, Phase::Moved);
 }
 void TouchDispatcher::touchEnded(int id, const Vec2& location) {
+    InputEntry entry(observer_, InputKind::Ended, id, location);
     deliver(id, location, Phase::Ended);
 }
 void TouchDispatcher::touchCancelled(int id, const Vec2& location) {
+    InputEntry entry(observer_, InputKind::Cancelled, id, location);
     deliver(id, location, Phase::Cancelled);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/input/InputObserver.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -41,6 +42,9 @@ public:
 
     bool isTouchActive(int id) const { return touches_.count(id) != 0; }
 
+    // Told of every touch given from outside (non-owning; null: nobody is told).
+    void setObserver(InputObserver* observer) { observer_ = observer; }
+
 private:
     struct Handler;
     enum class Phase { Moved, Ended, Cancelled };
@@ -54,6 +58,7 @@ private:
     Event event_;
     bool enabled_ = true;
     int dispatching_ = 0;
+    InputObserver* observer_ = nullptr;
 };
 
 }  // namespace engine

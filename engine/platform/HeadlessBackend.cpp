@@ -19,6 +19,8 @@ HeadlessBackend::~HeadlessBackend() {
 unsigned HeadlessBackend::run(unsigned frames, float dt) {
     unsigned done = 0;
     while (done < frames && !director_->isEndRequested()) {
+        if (beforeFrame)
+            beforeFrame();
         director_->mainLoop(dt);
         ++done;
     }

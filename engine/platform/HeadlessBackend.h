@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/Renderer.h"
 
 namespace engine {
@@ -23,6 +25,10 @@ public:
     unsigned run(unsigned frames, float dt = 1.0f / 60);
 
     const NullRenderer& renderer() const { return renderer_; }
+
+    // Called before every frame's mainLoop, where a window's event pump would give its input
+    // (a replayed input log, a player bot).
+    std::function<void()> beforeFrame;
 
 private:
     Director* director_;

@@ -84,6 +84,7 @@ bool SdlBackend::fail(Failure failure, const char* what, bool logIt) {
 
 bool SdlBackend::open(const Config& config) {
     close();
+    fixedFrameTime_ = config.fixedFrameTime;
     failure_ = Failure::None;
     failureDetail_.clear();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -184,6 +185,8 @@ unsigned SdlBackend::run(unsigned maxFrames) {
         last = frameStart;
         if (dt > kMaxFrameTime)
             dt = kMaxFrameTime;
+        if (fixedFrameTime_ > 0)
+            dt = fixedFrameTime_;
         // A stopped director only drains its pool; it is still called every turn.
         director_->mainLoop(dt);
         if (renderer_->takeFrameDrawn())

@@ -24,6 +24,9 @@ public:
         std::string title = "Bubble";
         bool hidden = false;  // screenshots need no visible window
         bool vsync = true;
+        // Positive: every frame hands the game this time, whatever the clock measured, so that
+        // the run replays exactly (the game slows down when the machine cannot keep up).
+        float fixedFrameTime = 0;
         // The window's icon (a PNG file); "" keeps the system's default.
         std::string iconPath;
         // Whether a failed open() writes its reason to the log; a program that explains the
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlEventTranslator> events_;
     bool videoStarted_ = false;
+    float fixedFrameTime_ = 0;
     Failure failure_ = Failure::None;
     // The window's size before full screen, to go back to.
     int windowedWidth_ = 0;

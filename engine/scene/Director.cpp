@@ -104,6 +104,7 @@ void Director::setNextScene() {
 
 void Director::mainLoop(float dt) {
     if (animating_) {
+        inFrame_ = true;
         deltaTime_ = dt;
         if (nextScene_)
             setNextScene();
@@ -117,6 +118,7 @@ void Director::mainLoop(float dt) {
             renderer_->endFrame();
         }
         ++totalFrames_;
+        inFrame_ = false;
     }
     AutoreleasePool::getInstance()->clear();
 }

@@ -52,7 +52,11 @@ public:
     double getAnimationInterval() const { return animationInterval_; }
     void setDisplayStats(bool shown) { displayStats_ = shown; }
     bool isDisplayStats() const { return displayStats_; }
+    // Frames run so far; while a frame runs, its number counting from 0.
     unsigned getTotalFrames() const { return totalFrames_; }
+    // True from the start of a frame's updates to the end of its drawing: input given then
+    // arrives inside the frame rather than before it.
+    bool isInFrame() const { return inFrame_; }
     float getDeltaTime() const { return deltaTime_; }
     // Asks the host loop to end; the desktop program exits after the current frame.
     void end() { endRequested_ = true; }
@@ -104,6 +108,7 @@ private:
     bool animating_ = true;
     bool displayStats_ = false;
     bool endRequested_ = false;
+    bool inFrame_ = false;
     double animationInterval_ = 1.0 / 60;
     unsigned totalFrames_ = 0;
     float deltaTime_ = 0;

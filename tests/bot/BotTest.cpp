@@ -11,6 +11,7 @@
 #include "board/GridGeometry.h"
 #include "board/ReadyBubbles.h"
 #include "board/Shoot.h"
+#include "core/LevelRunReport.h"
 #include "data/GlobalData.h"
 #include "engine/armature/Armature.h"
 #include "engine/scene/Director.h"
@@ -166,14 +167,15 @@ TEST_F(BotLevelTest, TheStrongBotWinsAnEasyLevelThroughTouchesOnly) {
     openLevel(211);
     BotPlayer* bot = BotPlayer::start(skillNamed("strong"), 11, nullptr);
     ASSERT_TRUE(stepUntil([bot] { return bot->isDone(); }, 20000));
-    const RunReport& report = bot->report();
-    EXPECT_TRUE(report.ended);
-    EXPECT_TRUE(report.won);
-    EXPECT_GE(report.stars, 1);
-    EXPECT_EQ(report.score, hud()->getScore());
-    EXPECT_GT(report.shotsUsed, 0);
-    EXPECT_LT(report.shotsUsed, 30);
-    EXPECT_EQ(report.hash, RunReport::hashOf(*board_, hud()->getScore()));
+    // The game's own result line, taken as the result showed.
+    const LevelRunResult& result = bot->result();
+    EXPECT_TRUE(result.ended);
+    EXPECT_TRUE(result.won);
+    EXPECT_GE(result.stars, 1);
+    EXPECT_EQ(result.level, 211);
+    EXPECT_GT(result.shotsUsed, 0);
+    EXPECT_LT(result.shotsUsed, 30);
+    EXPECT_EQ(result.hash, LevelRunReport::of(*hud()).hash);
 }
 
 #ifdef BUBBLE_DESKTOP_PROGRAM
@@ -194,14 +196,15 @@ std::string runProgram(const std::string& arguments) {
 TEST(BotProgramTest, TheSameSeedPrintsTheSameLineTwice) {
     const std::string first = runProgram("--headless --level 2 --seed 4 --bot average");
     EXPECT_EQ(first, runProgram("--headless --level 2 --seed 4 --bot average"));
-    for (const char* key : {"\"level\":2,", "\"seed\":4,", "\"skill\":\"average\"", "\"won\":", "\"score\":",
-                            "\"stars\":", "\"shots_used\":", "\"shots_left\":", "\"frames\":", "\"hash\":\""})
+    for (const char* key :
+         {"\"level\": 2,", "\"seed\": 4,", "\"skill\": \"average\"", "\"won\": ", "\"score\": ",
+          "\"stars\": ", "\"shots_used\": ", "\"shots_left\": ", "\"frames\": ", "\"hash\": \""})
         EXPECT_NE(first.find(key), std::string::npos) << key << " in " << first;
     EXPECT_EQ(first.find('\n'), first.size() - 1) << "one line";
     // The frame cap ends a run that has not ended, and says so.
     const std::string capped = runProgram("--headless --level 2 --seed 4 --bot average --frames 200");
-    EXPECT_NE(capped.find("\"ended\":false"), std::string::npos) << capped;
-    EXPECT_NE(capped.find("\"frames\":200"), std::string::npos) << capped;
+    EXPECT_NE(capped.find("\"ended\": false"), std::string::npos) << capped;
+    EXPECT_NE(capped.find("\"frames\": 200"), std::string::npos) << capped;
 }
 #endif
 

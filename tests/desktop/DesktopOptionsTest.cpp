@@ -69,6 +69,23 @@ TEST(DesktopOptionsTest, SaveExportAndImportTakeAFile) {
     EXPECT_EQ(options.exportSavePath, "");
 }
 
+TEST(DesktopOptionsTest, RecordReplayAndLint) {
+    DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(DesktopOptions::parse({"--level", "3", "--seed", "9", "--record", "run.log"}, options, error))
+        << error;
+    EXPECT_EQ(options.recordPath, "run.log");
+    ASSERT_TRUE(
+        DesktopOptions::parse({"--headless", "--replay", "run.log", "--record", "again.log"}, options, error))
+        << error;
+    EXPECT_EQ(options.replayPath, "run.log");
+    EXPECT_EQ(options.recordPath, "again.log");
+    ASSERT_TRUE(DesktopOptions::parse({"--lint-levels"}, options, error)) << error;
+    EXPECT_TRUE(options.lintLevels);
+    ASSERT_TRUE(DesktopOptions::parse({"--lint-level", "x.json"}, options, error)) << error;
+    EXPECT_EQ(options.lintLevelPath, "x.json");
+}
+
 TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
     const std::vector<std::vector<std::string>> kBad = {
         {"--size"},
@@ -105,6 +122,14 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"540x960"},
         {"--headless", "--level", "1", "--bot", "expert"},
         {"--level", "1", "--bot", "strong"},  // a bot plays headless only
+        {"--level", "1", "--record", "run.log"},  // no seed: the run would not be reproducible
+        {"--seed", "3", "--record", "run.log"},
+        {"--level", "1", "--seed", "3", "--drop", "5", "--record", "run.log"},
+        {"--replay", "run.log"},  // a replay runs headless
+        {"--headless", "--replay", "run.log", "--level", "2"},
+        {"--headless", "--replay", "run.log", "--frames", "10"},
+        {"--headless", "--replay", "run.log", "--save-dir", "/tmp/mine"},  // it would be replaced
+        {"--lint-level"},
     };
     for (const auto& args : kBad) {
         DesktopOptions options;

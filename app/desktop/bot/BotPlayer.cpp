@@ -7,6 +7,7 @@
 #include "board/ExhibitionMapLayer.h"
 #include "board/ReadyBubbles.h"
 #include "board/ScollRollLayer.h"
+#include "core/LevelRunReport.h"
 #include "core/PlayerAbilityScene.h"
 #include "data/GameTags.h"
 #include "engine/input/TouchDispatcher.h"
@@ -43,12 +44,10 @@ engine::TouchDispatcher* touches() {
 
 }  // namespace
 
-BotPlayer::BotPlayer(const BotSkill& skill, unsigned seed) : planner_(skill, seed) {
-    report_.skill = skill.name;
-}
+BotPlayer::BotPlayer(const BotSkill& skill, unsigned seed) : planner_(skill, seed) {}
 
 BotPlayer* BotPlayer::start(const BotSkill& skill, unsigned seed,
-                            std::function<void(const RunReport&)> done) {
+                            std::function<void(const LevelRunResult&)> done) {
     slot().reset(new BotPlayer(skill, seed));
     BotPlayer* self = slot().get();
     self->onDone_ = std::move(done);
@@ -110,14 +109,10 @@ engine::Vec2 BotPlayer::launcherPoint() const {
 
 void BotPlayer::noteShots() {
     const int left = hud_->getLaveBubbleNum();
-    if (lastShotsLeft_ >= 0 && left < lastShotsLeft_ && !hud_->isGoalReached()) {
-        fired_ += lastShotsLeft_ - left;
+    if (lastShotsLeft_ >= 0 && left < lastShotsLeft_) {
+        // A new shot: it may take a swap and a prop of its own.
         swappedForThisShot_ = false;
         propForThisShot_ = false;
-    }
-    // Shots the completion sequence throws after the goal do not count as the player's.
-    if (hud_->isGoalReached() && shotsLeftAtGoal_ < 0) {
-        shotsLeftAtGoal_ = lastShotsLeft_ >= 0 ? std::min(lastShotsLeft_, left) : left;
     }
     lastShotsLeft_ = left;
 }
@@ -126,7 +121,7 @@ void BotPlayer::step() {
     if (done_) {
         return;
     }
-    ++report_.frames;
+    ++frames_;
     // Looked up every frame: leaving the result dialog replaces the level's scene.
     if (!findLevel()) {
         if (ended_) {
@@ -259,7 +254,7 @@ void BotPlayer::handleEnd() {
     if (!result) {
         return;
     }
-    capture(true);
+    capture();
     auto* dialog = dynamic_cast<BumperQiuVictory*>(result);
     if (!dialog) {
         finish();
@@ -273,32 +268,29 @@ void BotPlayer::handleEnd() {
     tapWidget(dialog, "btn_menu");
 }
 
-void BotPlayer::capture(bool ended) {
-    if (captured_ || !board_ || !hud_) {
+void BotPlayer::capture() {
+    if (captured_ || !hud_) {
         return;
     }
     captured_ = true;
-    report_.ended = ended;
-    report_.takeOutcome(*board_, *hud_);
-    report_.shotsUsed = fired_;
-    report_.shotsLeft = shotsLeftAtGoal_ >= 0 ? shotsLeftAtGoal_ : hud_->getLaveBubbleNum();
+    result_ = LevelRunReport::of(*hud_);
 }
 
-RunReport BotPlayer::reportSoFar() {
+LevelRunResult BotPlayer::resultSoFar() {
     if (!done_ && findLevel()) {
-        capture(false);
+        capture();
     }
-    return report_;
+    return result_;
 }
 
 void BotPlayer::finish() {
     if (done_) {
         return;
     }
-    capture(true);
+    capture();
     done_ = true;
     engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
     if (onDone_) {
-        onDone_(report_);
+        onDone_(result_);
     }
 }

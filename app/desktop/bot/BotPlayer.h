@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/desktop/RunReport.h"
 #include "app/desktop/bot/BotPlanner.h"
+#include "core/LevelRunResult.h"
 #include "engine/core/Geometry.h"
 
 class ExhibitionMapLayer;
@@ -26,7 +26,8 @@ public:
 
     // Starts playing the level that runs (or is about to); `done` is called once, with the report,
     // when the result dialog has been left.
-    static BotPlayer* start(const BotSkill& skill, unsigned seed, std::function<void(const RunReport&)> done);
+    static BotPlayer* start(const BotSkill& skill, unsigned seed,
+                            std::function<void(const LevelRunResult&)> done);
     // The player started last (null before the first start); it lives until the next start.
     static BotPlayer* current();
 
@@ -34,10 +35,12 @@ public:
     void step();
 
     bool isDone() const { return done_; }
-    const RunReport& report() const { return report_; }
-    int shotsFired() const { return fired_; }
-    // The report of a run stopped by the frame cap: the level as it stands, not ended.
-    RunReport reportSoFar();
+    // The level's result as it stood when its result dialog showed (the game's own report).
+    const LevelRunResult& result() const { return result_; }
+    // Frames the player has watched.
+    unsigned frames() const { return frames_; }
+    // The result of a run stopped by the frame cap: the level as it stands.
+    LevelRunResult resultSoFar();
 
 private:
     enum class Phase { Watching, Aiming, Releasing, Swapping, LeavingDialog };
@@ -47,8 +50,8 @@ private:
     void watch();
     void handleEnd();
     void finish();
-    // Writes the outcome into the report once (from the level while it still runs).
-    void capture(bool ended);
+    // Takes the level's result once, while the level still runs.
+    void capture();
     void press(const engine::Vec2& at);
     void move(const engine::Vec2& at);
     void release(const engine::Vec2& at);
@@ -60,17 +63,16 @@ private:
     void noteShots();
 
     BotPlanner planner_;
-    std::function<void(const RunReport&)> onDone_;
+    std::function<void(const LevelRunResult&)> onDone_;
     ExhibitionMapLayer* board_ = nullptr;
     PlayerAbilityLayer* hud_ = nullptr;
-    RunReport report_;
+    LevelRunResult result_;
+    unsigned frames_ = 0;
     Phase phase_ = Phase::Watching;
     engine::Vec2 finger_;
     int stillFrames_ = 0;
     int waitFrames_ = 0;
-    int fired_ = 0;
     int lastShotsLeft_ = -1;
-    int shotsLeftAtGoal_ = -1;
     bool swappedForThisShot_ = false;
     bool propForThisShot_ = false;
     bool ended_ = false;  // an end dialog has shown

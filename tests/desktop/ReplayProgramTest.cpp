@@ -1,0 +1,159 @@
+// The desktop program records a level run's input and plays it back in another process to the
+// same result, and refuses a log that is malformed or belongs to another level file.
+#ifdef BUBBLE_DESKTOP_PROGRAM
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputLog.h"
+#include "storage/TempFolder.h"
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string out, err;
+};
+
+class ReplayProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder_ = testsupport::makeTempFolder(); }
+
+    ProgramRun run(const std::string& arguments) {
+        const std::string out = folder_ + "stdout.txt", err = folder_ + "stderr.txt";
+        const std::string command = "SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy '" +
+                                    std::string(BUBBLE_DESKTOP_PROGRAM) + "' " + arguments + " >'" + out +
+                                    "' 2>'" + err + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::readFile(out),
+                testsupport::readFile(err)};
+    }
+
+    std::string path(const std::string& name) const { return "'" + folder_ + name + "'"; }
+
+    // The header of a real recording of level 2 with seed 5 and the touches of `shots` shots,
+    // spread over the board, one every 150 frames once the level lets the player aim.
+    engine::InputLog scriptedLog(int shots) {
+        const ProgramRun base = run("--headless --level 2 --seed 5 --frames 10 --save-dir " + path("save") +
+                                    " --record " + path("base.log"));
+        EXPECT_EQ(base.status, 0) << base.err;
+        engine::InputLog log;
+        std::string error;
+        EXPECT_TRUE(engine::InputLog::parse(testsupport::readFile(folder_ + "base.log"), log, error))
+            << error;
+        const float xs[] = {60, 650, 200, 520, 360, 120, 600, 280, 440, 20, 700};
+        const float ys[] = {900, 700, 1000, 600, 800};
+        for (int n = 0; n < shots; ++n) {
+            const unsigned frame = 400 + 150 * static_cast<unsigned>(n);
+            const engine::InputKind phases[] = {engine::InputKind::Began, engine::InputKind::Moved,
+                                                engine::InputKind::Ended};
+            for (unsigned p = 0; p < 3; ++p) {
+                engine::InputLogEvent event;
+                event.frame = frame + p;
+                event.kind = phases[p];
+                event.x = xs[n % 11];
+                event.y = ys[n % 5];
+                log.events.push_back(event);
+            }
+        }
+        log.frames = 400 + 150 * static_cast<unsigned>(shots) + 300;
+        return log;
+    }
+
+    void write(const std::string& name, const std::string& text) {
+        testsupport::writeFile(folder_ + name, text);
+    }
+
+    std::string folder_;
+};
+
+std::string field(const std::string& json, const std::string& key) {
+    const size_t at = json.find("\"" + key + "\": ");
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + key.size() + 4;
+    return json.substr(start, json.find_first_of(",}", start) - start);
+}
+
+}  // namespace
+
+TEST_F(ReplayProgramTest, ARecordedRunReplaysToTheSameHashInAnotherProcess) {
+    // More attempts than the level's 32 shots: a touch released while the grid scrolls fires
+    // nothing, and the level is played to its end (the revive offer).
+    const engine::InputLog script = scriptedLog(40);
+    write("script.log", script.toText());
+    const ProgramRun first =
+        run("--headless --replay " + path("script.log") + " --record " + path("rec.log"));
+    ASSERT_EQ(first.status, 0) << first.err;
+    const ProgramRun again = run("--headless --replay " + path("rec.log"));
+    const ProgramRun third = run("--headless --replay " + path("rec.log"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, first.out);
+    EXPECT_EQ(third.out, first.out);
+    EXPECT_EQ(field(first.out, "shots_used"), "32") << first.out;
+    EXPECT_EQ(field(first.out, "shots_left"), "0") << first.out;
+    EXPECT_EQ(field(first.out, "ended"), "true") << first.out;
+    EXPECT_EQ(field(first.out, "frames"), std::to_string(script.frames));
+    EXPECT_EQ(field(first.out, "skill"), "null");
+    EXPECT_EQ(field(first.out, "hash").size(), 18u) << first.out;  // sixteen digits in quotes
+
+    // The recording holds the input exactly as it was given, and the save the run started from.
+    engine::InputLog recorded;
+    std::string error;
+    ASSERT_TRUE(engine::InputLog::parse(testsupport::readFile(folder_ + "rec.log"), recorded, error))
+        << error;
+    EXPECT_EQ(recorded.events, script.events);
+    EXPECT_EQ(recorded.headers(), script.headers());
+    EXPECT_TRUE(recorded.hasHeader("save"));
+
+    // The hash is of the board: the same touches with other ready bubbles end elsewhere.
+    engine::InputLog otherSeed = script;
+    otherSeed.setHeader("seed", "6");
+    write("seed6.log", otherSeed.toText());
+    const ProgramRun other = run("--headless --replay " + path("seed6.log"));
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_NE(field(other.out, "hash"), field(first.out, "hash"));
+}
+
+TEST_F(ReplayProgramTest, RefusesALogOfAnotherLevelFileOrAMalformedOne) {
+    const engine::InputLog script = scriptedLog(1);
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string reason;
+    };
+    engine::InputLog changedFile = script;
+    changedFile.setHeader("level-file", "fnv1a64:0123456789abcdef");
+    engine::InputLog otherLevel = script;
+    otherLevel.setHeader("level", "3");
+    engine::InputLog noSize = script;
+    noSize.setHeader("size", "wide");
+    engine::InputLog brokenSave = script;
+    brokenSave.setHeader("save", "{\"UNLOCK_LEVEL\": ");
+    std::string cutShort = script.toText();
+    cutShort.resize(cutShort.rfind("end "));
+    const std::vector<Case> cases = {
+        {"changed.log", changedFile.toText(),
+         "recorded on another version of EmigratedLeve/Level_2.json (the log has fnv1a64:0123456789abcdef"},
+        {"other-level.log", otherLevel.toText(), "recorded on another version of EmigratedLeve/Level_3.json"},
+        {"no-size.log", noSize.toText(), "no screen size"},
+        {"cut-short.log", cutShort, "no end line"},
+        {"broken-save.log", brokenSave.toText(), "the save in its header does not read"},
+    };
+    for (const Case& c : cases) {
+        write(c.name, c.text);
+        const ProgramRun refused = run("--headless --replay " + path(c.name));
+        EXPECT_EQ(refused.status, 2) << c.name;
+        EXPECT_EQ(refused.out, "") << c.name << ": no result for a refused replay";
+        EXPECT_NE(refused.err.find(c.reason), std::string::npos) << c.name << "\n" << refused.err;
+    }
+    const ProgramRun missing = run("--headless --replay " + path("none.log"));
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
+}
+
+#endif
