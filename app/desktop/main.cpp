@@ -159,35 +159,49 @@ int runHeadless(const DesktopOptions& options) {
 int runBot(const DesktopOptions& options) {
     BotSkill skill;
     BotSkill::byName(options.bot, skill);
+    const bool record = !options.recordPath.empty();
     LevelRunResult result;
     unsigned frames = 0;
     bool started = false;
+    bool written = true;
     {
         engine::HeadlessBackend backend(static_cast<float>(options.width),
                                         static_cast<float>(options.height));
         if (runFirstScene(options)) {
             started = true;
+            // Recorded, the bot's touches go into the log like a person's, and the log's end
+            // prints the line.
+            if (record)
+                DesktopReplay::start(options, &backend);
             BotPlayer* bot =
                 BotPlayer::start(skill, static_cast<unsigned>(options.seed),
                                  [](const LevelRunResult&) { engine::Director::getInstance()->end(); });
             frames = backend.run(options.frames > 0 ? options.frames : kBotFrameCap);
             result = bot->isDone() ? bot->result() : bot->resultSoFar();
+            if (record)
+                written = DesktopReplay::finish(options, frames, skill.name);
         }
     }
     shutDown();
-    if (!started)
+    DesktopReplay::cleanUp();
+    if (!started || !written)
         return 1;
-    if (!result.inLevel)
-        result.level = options.level;
-    std::printf("%s\n", result.toJson(options.seed, skill.name, frames).c_str());
+    if (!record) {
+        if (!result.inLevel)
+            result.level = options.level;
+        std::printf("%s\n", result.toJson(options.seed, skill.name, frames).c_str());
+    }
     return 0;
 }
 
 // A bot's run starts from a fresh save (no props, coins or tutorials of the player's own), so
 // that it is the same on every machine; it is thrown away afterwards unless --save-dir names one.
 int runBotOnFreshSave(DesktopOptions options) {
-    if (!options.saveDir.empty())
+    if (!options.saveDir.empty()) {
+        if (!options.recordPath.empty())
+            DesktopReplay::takeSave();
         return runBot(options);
+    }
     char folder[] = "/tmp/bubble-bot-XXXXXX";
     if (!::mkdtemp(folder)) {
         std::fprintf(stderr, "bubble: no temporary save folder for the bot\n");
@@ -195,6 +209,8 @@ int runBotOnFreshSave(DesktopOptions options) {
     }
     options.saveDir = std::string(folder) + "/";
     engine::FileUtils::getInstance()->setWritablePath(options.saveDir);
+    if (!options.recordPath.empty())
+        DesktopReplay::takeSave();
     const int status = runBot(options);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -331,6 +347,8 @@ int main(int argc, char** argv) {
         // A bot's run is seeded always, so that it is the same every time.
         srand48(options.seed);
         setUpFiles(options);
+        // The sound guard's clock follows the frames, as in a recorded run.
+        DesktopReplay::useFrameClock();
         return runBotOnFreshSave(options);
     }
     if (!options.replayPath.empty() && !DesktopReplay::load(options))

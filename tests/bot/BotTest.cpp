@@ -206,6 +206,19 @@ TEST(BotProgramTest, TheSameSeedPrintsTheSameLineTwice) {
     EXPECT_NE(capped.find("\"ended\": false"), std::string::npos) << capped;
     EXPECT_NE(capped.find("\"frames\": 200"), std::string::npos) << capped;
 }
+
+// A bot's run recorded plays back to the same line, the player's name aside.
+TEST(BotProgramTest, ARecordedBotRunReplaysToTheSameLine) {
+    const std::string log = testing::TempDir() + "bot-run.log";
+    std::string played = runProgram("--headless --level 3 --seed 2 --bot strong --record '" + log + "'");
+    const std::string replayed = runProgram("--headless --replay '" + log + "'");
+    const std::string name = "\"skill\": \"strong\"";
+    ASSERT_NE(played.find(name), std::string::npos) << played;
+    played.replace(played.find(name), name.size(), "\"skill\": null");
+    EXPECT_EQ(played, replayed);
+    EXPECT_NE(played.find("\"ended\": true"), std::string::npos) << played;
+    std::remove(log.c_str());
+}
 #endif
 
 }  // namespace

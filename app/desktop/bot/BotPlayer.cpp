@@ -129,6 +129,9 @@ void BotPlayer::step() {
         }
         return;
     }
+    // The result of the last frame the level ran: leaving the level through its result dialog
+    // reports how it ended, as a replay of the run does.
+    result_ = LevelRunReport::of(*hud_);
     noteShots();
     if (ended_ || hud_->hasEndDialog()) {
         handleEnd();
@@ -254,7 +257,6 @@ void BotPlayer::handleEnd() {
     if (!result) {
         return;
     }
-    capture();
     auto* dialog = dynamic_cast<BumperQiuVictory*>(result);
     if (!dialog) {
         finish();
@@ -268,17 +270,9 @@ void BotPlayer::handleEnd() {
     tapWidget(dialog, "btn_menu");
 }
 
-void BotPlayer::capture() {
-    if (captured_ || !hud_) {
-        return;
-    }
-    captured_ = true;
-    result_ = LevelRunReport::of(*hud_);
-}
-
 LevelRunResult BotPlayer::resultSoFar() {
     if (!done_ && findLevel()) {
-        capture();
+        result_ = LevelRunReport::of(*hud_);
     }
     return result_;
 }
@@ -287,7 +281,6 @@ void BotPlayer::finish() {
     if (done_) {
         return;
     }
-    capture();
     done_ = true;
     engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
     if (onDone_) {

@@ -35,7 +35,7 @@ public:
     void step();
 
     bool isDone() const { return done_; }
-    // The level's result as it stood when its result dialog showed (the game's own report).
+    // The level's result on the last frame it ran (the game's own report).
     const LevelRunResult& result() const { return result_; }
     // Frames the player has watched.
     unsigned frames() const { return frames_; }
@@ -50,8 +50,6 @@ private:
     void watch();
     void handleEnd();
     void finish();
-    // Takes the level's result once, while the level still runs.
-    void capture();
     void press(const engine::Vec2& at);
     void move(const engine::Vec2& at);
     void release(const engine::Vec2& at);
@@ -76,6 +74,5 @@ private:
     bool swappedForThisShot_ = false;
     bool propForThisShot_ = false;
     bool ended_ = false;  // an end dialog has shown
-    bool captured_ = false;
     bool done_ = false;
 };
