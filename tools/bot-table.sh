@@ -1,7 +1,8 @@
 #!/bin/sh
 # Plays every shipped level with the bot at the three skills, seeds 1..K (default 5), JOBS runs
 # at a time (default 4), and prints a Markdown table per level and skill: win rate, mean stars,
-# mean shots used, and the runs the frame cap stopped. The JSON lines go to OUT (default
+# mean shots used, and the runs the frame cap stopped. Stars count on wins only (a lost level
+# earns none, though the result line gives the stars its score reached). The JSON lines go to OUT (default
 # build/bot-runs.jsonl).
 #   tools/bot-table.sh [K] [build/app/desktop/bubble]
 set -eu
@@ -33,7 +34,7 @@ for level in sorted({k[0] for k in runs}):
     for s in skills:
         rs = runs[(level, s)]
         n = len(rs) or 1
-        cells += [f"{100 * sum(r['won'] for r in rs) / n:.0f}", f"{sum(r['stars'] for r in rs) / n:.1f}",
+        cells += [f"{100 * sum(r['won'] for r in rs) / n:.0f}", f"{sum(r['stars'] if r['won'] else 0 for r in rs) / n:.1f}",
                   f"{sum(r['shots_used'] for r in rs) / n:.1f}"]
         unended += sum(not r["ended"] for r in rs)
     print(f"| {level} | " + " | ".join(cells) + f" | {unended} |")
