@@ -2,8 +2,8 @@
 # Plays every shipped level with the bot at the three skills, seeds 1..K (default 5), JOBS runs
 # at a time (default 4), and prints a Markdown table per level and skill: win rate, mean stars,
 # mean shots used, and the runs the frame cap stopped. Stars count on wins only (a lost level
-# earns none, though the result line gives the stars its score reached). The JSON lines go to OUT (default
-# build/bot-runs.jsonl).
+# earns none, though the result line gives the stars its score reached). The JSON lines go to
+# OUT (default build/bot-runs.jsonl).
 #   tools/bot-table.sh [K] [build/app/desktop/bubble]
 set -eu
 seeds=${1:-5}
