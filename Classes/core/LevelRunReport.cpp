@@ -105,10 +105,11 @@ LevelRunResult LevelRunReport::of(const PlayerAbilityLayer& hud) {
     result.score = hud.getScore();
     result.stars = hud.getStarNum();
     result.shotsUsed = hud.getShotsFired();
-    result.shotsLeft = hud.getLaveBubbleNum();
+    // The shots left when the goal was met: the completion's bonus throws used them up.
+    result.shotsLeft = hud.getLaveBubbleNum() + hud.getBonusThrows();
     if (const ExhibitionMapLayer* board = hud.getBoard()) {
         result.level = board->getLevel();
-        result.hash = hexHash(boardHash(*board, result.score, result.shotsLeft));
+        result.hash = hexHash(boardHash(*board, result.score, hud.getLaveBubbleNum()));
     }
     return result;
 }

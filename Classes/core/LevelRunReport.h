@@ -10,7 +10,8 @@ class PlayerAbilityLayer;
 // Takes the result of the level running in the director's scene from its HUD: whether the level
 // has ended (its end handled or its result, revive or rate dialog up), won once it has ended
 // with its goal met and at least one star (what the result dialog shows as a win), the score,
-// the stars the score earns, the shots fired and left.
+// the stars the score earns, the shots the player fired and those left when the goal was met (before the
+// bonus throws).
 class LevelRunReport {
 public:
     // The running level's result; with no game scene running, `inLevel` false and the hash of

@@ -1006,7 +1006,9 @@ void PlayerAbilityLayer::reduceBubble(int n) {
     engine::NotificationCenter::getInstance()->postNotification(kShootNotification);
     play("shoot");
     shots_ -= n;
-    shotsFired_ += n;
+    // Once the goal is met the completion throws the shots that are left as a bonus: those are
+    // not the player's.
+    (completionLock_ ? bonusThrows_ : shotsFired_) += n;
     if (shotCounter_)
         shotCounter_->setString(number(shots_));
     tintShotCounter();

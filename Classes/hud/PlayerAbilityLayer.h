@@ -121,6 +121,8 @@ public:
     int getLaveBubbleNum() const override { return shots_; }
     // Shots fired since the level started (a replay's and a bot's result reports them).
     int getShotsFired() const { return shotsFired_; }
+    // Shots the completion threw as a bonus after the goal was met.
+    int getBonusThrows() const { return bonusThrows_; }
     void setAddBubblePannelVisible(bool show);
     void add3Bubble(bool free) override;
     void GameResurrection() override;
@@ -261,6 +263,7 @@ private:
     // props and shots
     int shots_ = 0;
     int shotsFired_ = 0;
+    int bonusThrows_ = 0;
     int slotProp_[3] = {0, 1, 2};
     int slotCount_[3] = {0, 0, 0};
     bool slotSelected_[3] = {false, false, false};

@@ -117,6 +117,7 @@ const char* DesktopOptions::usage() {
            "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n"
            "       bubble --level N --seed S [--headless --frames N] --record FILE\n"
            "       bubble --headless --replay FILE [--record FILE]\n"
+           "       bubble --headless --level N [--seed S] --bot SKILL [--frames CAP]\n"
            "       bubble --lint-levels | --lint-level FILE\n";
 }
 
@@ -137,6 +138,8 @@ const char* DesktopOptions::helpText() {
         "  --demo-media          the engine's layouts and animations with the game's pictures\n"
         "  --screen NAME         opens the level map (levelmap) or the gift box over it (gift) at start\n"
         "  --map-offset N        with --screen: scrolls the level map's list N design units up\n"
+        "  --bot SKILL           with --headless --level N: beginner, average or strong plays it, prints "
+        "JSON\n"
         "  --export-save FILE    writes the whole save as one JSON object and exits\n"
         "  --import-save FILE    checks FILE, replaces the save with it and exits\n"
         "  --help                prints this help and exits (also -h)\n"
@@ -186,7 +189,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
             name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
             name != "--import-save" && name != "--map-offset" && name != "--aim" && name != "--drop" &&
-            name != "--record" && name != "--replay" && name != "--lint-level") {
+            name != "--record" && name != "--replay" && name != "--lint-level" && name != "--bot") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -218,6 +221,12 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 return false;
             }
             options.screen = value;
+        } else if (name == "--bot") {
+            if (value != "beginner" && value != "average" && value != "strong") {
+                error = "--bot wants beginner, average or strong, not \"" + value + "\"";
+                return false;
+            }
+            options.bot = value;
         } else if (name == "--map-offset") {
             if (!parseInteger(value, -kMaxMapOffset, kMaxMapOffset, number)) {
                 error = "--map-offset wants a whole number of design units, not \"" + value + "\"";
@@ -276,7 +285,12 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
     }
     if (!checkReplayOptions(options, framesGiven, error))
         return false;
-    if (options.headless && !framesGiven && options.replayPath.empty()) {
+    if (!options.bot.empty() && (!options.headless || options.level == 0 || !options.replayPath.empty())) {
+        error = "--bot plays a level without a window: it needs --headless and --level N (and no --replay)";
+        return false;
+    }
+    // The bot ends its run itself; --frames is then only its frame cap.
+    if (options.headless && !framesGiven && options.replayPath.empty() && options.bot.empty()) {
         error = "--headless needs --frames N";
         return false;
     }

@@ -41,6 +41,9 @@ struct DesktopOptions {
     // With --screen: scrolls the level map's list this many design units up (negative: down)
     // from where the map rests it, to look at rows at the list's edges.
     int mapOffset = 0;
+    // With --headless --level N: the bot plays the level at this skill ("beginner", "average",
+    // "strong") and the run prints its result as one JSON line ("" when no bot plays).
+    std::string bot;
     // Write the run's input log here ("" when not asked); a replay plays this log (--replay).
     std::string recordPath;
     std::string replayPath;

@@ -197,7 +197,7 @@ void DesktopReplay::useFrameClock() {
     });
 }
 
-bool DesktopReplay::finish(const DesktopOptions& options, unsigned frames) {
+bool DesktopReplay::finish(const DesktopOptions& options, unsigned frames, const std::string& skill) {
     ReplayState& s = state();
     engine::Director* director = engine::Director::getInstance();
     if (s.player)
@@ -219,7 +219,7 @@ bool DesktopReplay::finish(const DesktopOptions& options, unsigned frames) {
             result = s.lastInLevel;
         if (!result.inLevel)
             result.level = options.level;
-        std::printf("%s\n", result.toJson(options.seed, "", frames).c_str());
+        std::printf("%s\n", result.toJson(options.seed, skill, frames).c_str());
         std::fflush(stdout);
     }
     director->getScheduler()->unscheduleUpdate(&s.watchTarget);

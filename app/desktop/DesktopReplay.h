@@ -39,7 +39,8 @@ public:
     static void start(const DesktopOptions& options, engine::HeadlessBackend* backend);
     // After the last frame: writes the recorded log and prints the run's result. False when the
     // log could not be written.
-    static bool finish(const DesktopOptions& options, unsigned frames);
+    // `skill` names the bot that played ("" for a person or a replay).
+    static bool finish(const DesktopOptions& options, unsigned frames, const std::string& skill = "");
 
     // After the game has shut down: the system clock again, and the replay's own save folder goes.
     static void cleanUp();

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/desktop/DesktopAim.h"
@@ -15,8 +16,10 @@
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopReplay.h"
 #include "app/desktop/DesktopSaveTransfer.h"
+#include "app/desktop/bot/BotPlayer.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
+#include "core/LevelRunResult.h"
 #include "core/ScreenPolicy.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
@@ -31,6 +34,9 @@
 #include "screens/DeveloperScreens.h"
 
 namespace {
+
+// A level the bot has not ended in this many frames (15 minutes of play) is reported unfinished.
+constexpr unsigned kBotFrameCap = 60 * 60 * 15;
 
 // The folder an installed program keeps its game data in, beside its own folder (bin/ and
 // share/bubble/ under one prefix, wherever that prefix was put), or "" when the program is not an
@@ -145,6 +151,69 @@ int runHeadless(const DesktopOptions& options) {
         }
     }
     shutDown();
+    return status;
+}
+
+// A bot's level run: headless, to the end of the level or the frame cap, then its JSON line.
+// The bot's hand strays by its own generator, seeded from the same --seed as the game's source.
+int runBot(const DesktopOptions& options) {
+    BotSkill skill;
+    BotSkill::byName(options.bot, skill);
+    const bool record = !options.recordPath.empty();
+    LevelRunResult result;
+    unsigned frames = 0;
+    bool started = false;
+    bool written = true;
+    {
+        engine::HeadlessBackend backend(static_cast<float>(options.width),
+                                        static_cast<float>(options.height));
+        if (runFirstScene(options)) {
+            started = true;
+            // Recorded, the bot's touches go into the log like a person's, and the log's end
+            // prints the line.
+            if (record)
+                DesktopReplay::start(options, &backend);
+            BotPlayer* bot =
+                BotPlayer::start(skill, static_cast<unsigned>(options.seed),
+                                 [](const LevelRunResult&) { engine::Director::getInstance()->end(); });
+            frames = backend.run(options.frames > 0 ? options.frames : kBotFrameCap);
+            result = bot->isDone() ? bot->result() : bot->resultSoFar();
+            if (record)
+                written = DesktopReplay::finish(options, frames, skill.name);
+        }
+    }
+    shutDown();
+    DesktopReplay::cleanUp();
+    if (!started || !written)
+        return 1;
+    if (!record) {
+        if (!result.inLevel)
+            result.level = options.level;
+        std::printf("%s\n", result.toJson(options.seed, skill.name, frames).c_str());
+    }
+    return 0;
+}
+
+// A bot's run starts from a fresh save (no props, coins or tutorials of the player's own), so
+// that it is the same on every machine; it is thrown away afterwards unless --save-dir names one.
+int runBotOnFreshSave(DesktopOptions options) {
+    if (!options.saveDir.empty()) {
+        if (!options.recordPath.empty())
+            DesktopReplay::takeSave();
+        return runBot(options);
+    }
+    char folder[] = "/tmp/bubble-bot-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        std::fprintf(stderr, "bubble: no temporary save folder for the bot\n");
+        return 1;
+    }
+    options.saveDir = std::string(folder) + "/";
+    engine::FileUtils::getInstance()->setWritablePath(options.saveDir);
+    if (!options.recordPath.empty())
+        DesktopReplay::takeSave();
+    const int status = runBot(options);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     return status;
 }
 
@@ -273,6 +342,14 @@ int main(int argc, char** argv) {
         setUpFiles(options);
         return options.lintLevels ? DesktopLint::lintShippedLevels()
                                   : DesktopLint::lintFile(options.lintLevelPath);
+    }
+    if (!options.bot.empty()) {
+        // A bot's run is seeded always, so that it is the same every time.
+        srand48(options.seed);
+        setUpFiles(options);
+        // The sound guard's clock follows the frames, as in a recorded run.
+        DesktopReplay::useFrameClock();
+        return runBotOnFreshSave(options);
     }
     if (!options.replayPath.empty() && !DesktopReplay::load(options))
         return 2;

@@ -120,6 +120,8 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--screen", "levelmap", "--map-offset", "4.5"},
         {"--screen", "levelmap", "--map-offset", "99999999"},
         {"540x960"},
+        {"--headless", "--level", "1", "--bot", "expert"},
+        {"--level", "1", "--bot", "strong"},  // a bot plays headless only
         {"--level", "1", "--record", "run.log"},  // no seed: the run would not be reproducible
         {"--seed", "3", "--record", "run.log"},
         {"--level", "1", "--seed", "3", "--drop", "5", "--record", "run.log"},
@@ -154,7 +156,7 @@ TEST(DesktopOptionsTest, TheHelpListsEveryOptionOnALineOfItsOwn) {
         {"--drop", "4"},           {"--seed", "5"},          {"--headless", nullptr},   {"--frames", "6"},
         {"--screenshot", "x.png"}, {"--demo", nullptr},      {"--demo-media", nullptr}, {"--screen", "gift"},
         {"--map-offset", "7"},     {"--export-save", "f"},   {"--import-save", "f"},    {"--help", nullptr},
-        {"--version", nullptr},
+        {"--version", nullptr},    {"--bot", "strong"},
     };
     for (const auto& option : options) {
         EXPECT_NE(help.find(std::string("\n  ") + option.name + " "), std::string::npos)
