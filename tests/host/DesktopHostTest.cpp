@@ -103,8 +103,9 @@ TEST_F(DesktopHostTest, RewardedVideoCountsDownOverTheSceneThenPaysThroughTheRew
     // It covers the game as a video does, and its texts are readable on it.
     int labels = 0;
     for (engine::Node* child : video->getChildren()) {
-        if (dynamic_cast<engine::LayerColor*>(child))
+        if (dynamic_cast<engine::LayerColor*>(child)) {
             EXPECT_EQ(child->getDisplayedOpacity(), 255);
+        }
         if (dynamic_cast<engine::LabelTTF*>(child)) {
             ++labels;
             EXPECT_EQ(child->getDisplayedColor(), engine::Color3B::white());
