@@ -169,20 +169,10 @@ void BumperQiuBuyLayer::setLayerHade() {
 void BumperQiuBuyLayer::buyBtCallback(engine::Widget* widget, engine::TouchEventType type) {
     if (buying_)
         return;
-    switch (type) {
-        case engine::TouchEventType::Began:
-            widget->runAction(engine::ScaleTo::create(kPressTime, 0.8f));
-            break;
-        case engine::TouchEventType::Cancelled:
-            widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-            break;
-        case engine::TouchEventType::Ended:
-            widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-            released(widget->getTag());
-            break;
-        case engine::TouchEventType::Moved:
-            break;
-    }
+    if (!UIUtil::followPress(widget, type, kPressTime))
+        return;
+    widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
+    released(widget->getTag());
 }
 
 void BumperQiuBuyLayer::released(int tag) {

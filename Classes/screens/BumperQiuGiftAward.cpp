@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "data/GlobalData.h"
 #include "data/BGMControl.h"
+#include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
@@ -201,30 +201,19 @@ void BumperQiuGiftAward::closeBox() {
 }
 
 void BumperQiuGiftAward::btnCallback(engine::Widget* widget, engine::TouchEventType type) {
-    switch (type) {
-        case engine::TouchEventType::Began:
-            widget->runAction(engine::ScaleTo::create(kPressTime, 0.8f));
-            break;
-        case engine::TouchEventType::Cancelled:
-            widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-            break;
-        case engine::TouchEventType::Ended: {
-            if (busy_)
-                return;
-            engine::RefPtr<BumperQiuGiftAward> self(this);  // closing drops the scene's reference
-            busy_ = true;
-            BGMControl::sharedSoundControl()->playEffect("btn");
-            const int tag = widget->getTag();
-            closeBox();
-            if (tag == kPlayTag) {
-                engine::Scene* scene = engine::Scene::create();
-                if (BumperQiuActing* loading = BumperQiuActing::create())
-                    scene->addChild(loading);
-                engine::Director::getInstance()->replaceScene(scene);
-            }
-            break;
-        }
-        case engine::TouchEventType::Moved:
-            break;
+    if (!UIUtil::followPress(widget, type, kPressTime))
+        return;
+    if (busy_)
+        return;
+    engine::RefPtr<BumperQiuGiftAward> self(this);  // closing drops the scene's reference
+    busy_ = true;
+    BGMControl::sharedSoundControl()->playEffect("btn");
+    const int tag = widget->getTag();
+    closeBox();
+    if (tag == kPlayTag) {
+        engine::Scene* scene = engine::Scene::create();
+        if (BumperQiuActing* loading = BumperQiuActing::create())
+            scene->addChild(loading);
+        engine::Director::getInstance()->replaceScene(scene);
     }
 }

@@ -71,25 +71,14 @@ void BumperQiuPraise::onEnterTransitionDidFinish() {
 void BumperQiuPraise::mainBtnCallback(engine::Widget* widget, engine::TouchEventType type) {
     if (busy_)
         return;
-    switch (type) {
-        case engine::TouchEventType::Began:
-            widget->runAction(engine::ScaleTo::create(kPressTime, 0.8f));
-            break;
-        case engine::TouchEventType::Cancelled:
-            widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-            break;
-        case engine::TouchEventType::Ended: {
-            busy_ = true;
-            const int tag = widget->getTag();
-            engine::RefPtr<BumperQiuPraise> self(this);
-            widget->runAction(engine::Sequence::create(
-                {engine::ScaleTo::create(kPressTime, 1.0f),
-                 engine::CallFunc::create([self, tag] { self->normalCallback(tag); })}));
-            break;
-        }
-        case engine::TouchEventType::Moved:
-            break;
-    }
+    if (!UIUtil::followPress(widget, type, kPressTime))
+        return;
+    busy_ = true;
+    const int tag = widget->getTag();
+    engine::RefPtr<BumperQiuPraise> self(this);
+    widget->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(kPressTime, 1.0f),
+                                  engine::CallFunc::create([self, tag] { self->normalCallback(tag); })}));
 }
 
 void BumperQiuPraise::normalCallback(int tag) {

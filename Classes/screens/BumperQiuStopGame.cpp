@@ -126,19 +126,9 @@ void BumperQiuStopGame::onExit() {
 void BumperQiuStopGame::pauseBtCallback(engine::Widget* widget, engine::TouchEventType type) {
     if (closing_)
         return;
-    switch (type) {
-        case engine::TouchEventType::Began:
-            widget->runAction(engine::ScaleTo::create(kPressTime, 0.8f));
-            break;
-        case engine::TouchEventType::Cancelled:
-            widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-            break;
-        case engine::TouchEventType::Ended:
-            released(widget);
-            break;
-        case engine::TouchEventType::Moved:
-            break;
-    }
+    if (!UIUtil::followPress(widget, type, kPressTime))
+        return;
+    released(widget);
 }
 
 void BumperQiuStopGame::released(engine::Widget* widget) {

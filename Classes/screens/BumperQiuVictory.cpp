@@ -211,19 +211,9 @@ void BumperQiuVictory::releaseMusic() {
 void BumperQiuVictory::resultCallback(engine::Widget* widget, engine::TouchEventType type) {
     if (closing_)
         return;
-    switch (type) {
-        case engine::TouchEventType::Began:
-            widget->runAction(engine::ScaleTo::create(kPressTime, 0.8f));
-            break;
-        case engine::TouchEventType::Cancelled:
-            widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-            break;
-        case engine::TouchEventType::Ended:
-            close(widget->getTag());
-            break;
-        case engine::TouchEventType::Moved:
-            break;
-    }
+    if (!UIUtil::followPress(widget, type, kPressTime))
+        return;
+    close(widget->getTag());
 }
 
 void BumperQiuVictory::close(int tag) {

@@ -1,5 +1,6 @@
 #include "screens/UIUtil.h"
 
+#include "engine/actions/ScaleTo.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -85,4 +86,20 @@ engine::MenuItemSprite* UIUtil::createMenuItemSpriteBySprite(engine::Sprite* nor
     selected->setScale(kPressedScale);
     selected->setPosition(kPressedInset * size.width, kPressedInset * size.height);
     return item;
+}
+
+bool UIUtil::followPress(engine::Widget* widget, engine::TouchEventType type, float pressTime) {
+    switch (type) {
+        case engine::TouchEventType::Began:
+            widget->runAction(engine::ScaleTo::create(pressTime, 0.8f));
+            return false;
+        case engine::TouchEventType::Cancelled:
+            widget->runAction(engine::ScaleTo::create(pressTime, 1.0f));
+            return false;
+        case engine::TouchEventType::Ended:
+            return true;
+        case engine::TouchEventType::Moved:
+            return false;
+    }
+    return false;
 }

@@ -41,6 +41,11 @@ public:
                                         const std::string& name, int tag,
                                         engine::TouchEventListener listener);
 
+    // A layout button's press look: it shrinks to 0.8 while the finger is on it and springs back
+    // when the touch is cancelled, each in `pressTime` seconds. True when the touch ends on the
+    // button, which is when the caller acts (and restores the scale as its own flow wants).
+    static bool followPress(engine::Widget* widget, engine::TouchEventType type, float pressTime);
+
     // The visible size when the utility was first used.
     const engine::Size& getVisibleSize() const { return visibleSize_; }
 

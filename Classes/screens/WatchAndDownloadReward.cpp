@@ -1,7 +1,7 @@
 #include "screens/WatchAndDownloadReward.h"
 
-#include "data/GameTags.h"
 #include "data/BGMControl.h"
+#include "data/GameTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
@@ -107,25 +107,14 @@ void WatchAndDownloadReward::closedByNotification() {
 void WatchAndDownloadReward::btnCallback(engine::Widget* widget, engine::TouchEventType type) {
     if (closing_)
         return;
-    switch (type) {
-        case engine::TouchEventType::Began:
-            widget->runAction(engine::ScaleTo::create(kPressTime, 0.8f));
-            break;
-        case engine::TouchEventType::Cancelled:
-            widget->runAction(engine::ScaleTo::create(kPressTime, 1.0f));
-            break;
-        case engine::TouchEventType::Ended: {
-            BGMControl::sharedSoundControl()->playEffect("btn");
-            const int tag = widget->getTag();
-            engine::RefPtr<WatchAndDownloadReward> self(this);
-            widget->runAction(engine::Sequence::create(
-                {engine::ScaleTo::create(kPressTime, 1.0f),
-                 engine::CallFunc::create([self, tag] { self->runReleased(tag); })}));
-            break;
-        }
-        case engine::TouchEventType::Moved:
-            break;
-    }
+    if (!UIUtil::followPress(widget, type, kPressTime))
+        return;
+    BGMControl::sharedSoundControl()->playEffect("btn");
+    const int tag = widget->getTag();
+    engine::RefPtr<WatchAndDownloadReward> self(this);
+    widget->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(kPressTime, 1.0f),
+                                  engine::CallFunc::create([self, tag] { self->runReleased(tag); })}));
 }
 
 void WatchAndDownloadReward::runReleased(int tag) {
