@@ -31,18 +31,58 @@ private:
 const char* const kKinds[8] = {"red", "yellow", "green", "blue", "purple", "orange", "pink", "cyan"};
 const char* const kSymbols[8] = {"heart", "star", "triangle", "diamond", "moon", "square", "cross", "circle"};
 
-void bokeh(Painter& p, double w, double h, int count, double rMin, double rMax, double alpha, uint32_t seed) {
+// Tiny four-pointed glints. They stay a few pixels across, so the per-axis stretch a background
+// gets on screens of another shape cannot show them as ovals.
+void sparkles(Painter& p, double w, double h, int count, double alpha, uint32_t seed) {
     Random rnd(seed);
     for (int i = 0; i < count; ++i) {
-        double x = rnd.range(0, w), y = rnd.range(0, h), r = rnd.range(rMin, rMax);
-        Colour c = paletteColour(kKinds[i % 8]).lighter(0.5);
-        p.circle(x, y, r);
-        p.fillRadial(c.withAlpha(alpha), c.withAlpha(0), x, y, r * 0.2, r);
-        cairo_new_path(p.cr());
-        p.circle(x, y, r * 0.96);
-        p.stroke(Colour{1, 1, 1, alpha * 0.6}, 1.5);
-        cairo_new_path(p.cr());
+        double x = rnd.range(0, w), y = rnd.range(0, h), r = rnd.range(1.5, 3.5);
+        Colour c = paletteColour(kKinds[i % 8]).lighter(0.7);
+        p.star(x, y, r * 1.6, r * 0.35, 4);
+        p.setColour(c.withAlpha(alpha * rnd.range(0.5, 1.0)));
+        cairo_fill(p.cr());
     }
+}
+
+// Soft vertical light beams falling from the top: bright in the middle of each beam, fading to
+// nothing at its sides and towards the bottom. Straight vertical edges and gradients keep their
+// look under any stretch, unlike round glows.
+void lightBeams(Painter& p, double w, double h, int count, const Colour& light, uint32_t seed) {
+    cairo_t* cr = p.cr();
+    Random rnd(seed);
+    for (int i = 0; i < count; ++i) {
+        double cx = w * (i + rnd.range(0.2, 0.8)) / count, half = rnd.range(w * 0.04, w * 0.09);
+        double length = h * rnd.range(0.45, 0.85), alpha = rnd.range(0.05, 0.11);
+        cairo_pattern_t* across = cairo_pattern_create_linear(cx - half, 0, cx + half, 0);
+        cairo_pattern_add_color_stop_rgba(across, 0.0, light.r, light.g, light.b, 0);
+        cairo_pattern_add_color_stop_rgba(across, 0.5, light.r, light.g, light.b, alpha);
+        cairo_pattern_add_color_stop_rgba(across, 1.0, light.r, light.g, light.b, 0);
+        cairo_pattern_t* down = cairo_pattern_create_linear(0, 0, 0, length);
+        cairo_pattern_add_color_stop_rgba(down, 0.0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(down, 1.0, 0, 0, 0, 0);
+        cairo_save(cr);
+        cairo_rectangle(cr, cx - half, 0, 2 * half, length);
+        cairo_clip(cr);
+        cairo_set_source(cr, across);
+        cairo_mask(cr, down);
+        cairo_restore(cr);
+        cairo_pattern_destroy(across);
+        cairo_pattern_destroy(down);
+    }
+}
+
+// A soft horizontal band of light across the whole width, peaking at y; a band rather than a
+// round glow so that it does not turn into an oval when the picture is stretched.
+void glowBand(Painter& p, double w, double y, double half, const Colour& light) {
+    cairo_t* cr = p.cr();
+    cairo_rectangle(cr, 0, y - half, w, 2 * half);
+    cairo_pattern_t* band = cairo_pattern_create_linear(0, y - half, 0, y + half);
+    cairo_pattern_add_color_stop_rgba(band, 0.0, light.r, light.g, light.b, 0);
+    cairo_pattern_add_color_stop_rgba(band, 0.5, light.r, light.g, light.b, light.a);
+    cairo_pattern_add_color_stop_rgba(band, 1.0, light.r, light.g, light.b, 0);
+    cairo_set_source(cr, band);
+    cairo_fill(cr);
+    cairo_pattern_destroy(band);
 }
 
 void gameBackground(Painter& p, double w, double h) {
@@ -55,23 +95,11 @@ void gameBackground(Painter& p, double w, double h) {
     cairo_set_source(cr, sky);
     cairo_fill(cr);
     cairo_pattern_destroy(sky);
-    // Faint honeycomb of the bubble grid's cells in the upper part of the board.
-    cairo_save(cr);
-    double pitch = 65, row = 65 * 0.8657598394923444;
-    for (int r = 0; r * row < h * 0.62; ++r) {
-        for (int c = 0; c < 12; ++c) {
-            double x = 32.5 + c * pitch + (r % 2) * 32.5, y = 32.5 + r * row;
-            p.circle(x, y, 28);
-            p.stroke(Colour{0.6, 0.7, 1.0, 0.05 * (1.0 - y / (h * 0.62))}, 2);
-            cairo_new_path(cr);
-        }
-    }
-    cairo_restore(cr);
-    bokeh(p, w, h, 26, 10, 46, 0.16, 7);
-    // Soft glow where the launcher stands and a darker floor for the collectors.
-    p.circle(w / 2, h * 0.72, w * 0.6);
-    p.fillRadial(Colour{0.55, 0.6, 1.0, 0.18}, Colour{0.55, 0.6, 1.0, 0}, w / 2, h * 0.72, 0, w * 0.6);
-    cairo_new_path(cr);
+    // Light falling from above, glints in the air and a glow where the launcher stands.
+    lightBeams(p, w, h, 6, Colour{0.65, 0.7, 1.0, 1}, 7);
+    sparkles(p, w, h * 0.85, 70, 0.55, 7);
+    glowBand(p, w, h * 0.72, h * 0.22, Colour{0.55, 0.6, 1.0, 0.16});
+    // A darker floor for the collectors.
     cairo_rectangle(cr, 0, h * 0.8, w, h * 0.2);
     p.fillVertical(Colour{0.05, 0.03, 0.15, 0}, Colour{0.05, 0.03, 0.15, 0.45}, h * 0.8, h);
     cairo_new_path(cr);
@@ -115,20 +143,9 @@ void mainBackground(Painter& p, double w, double h) {
         p.fillVertical(hills[i].lighter(0.15), hills[i].darker(0.15), base - h * 0.05, h);
         cairo_new_path(cr);
     }
-    bokeh(p, w, h * 0.8, 16, 8, 30, 0.22, 11);
-    // Big glossy bubbles floating around the edges, away from the title and the centre column
-    // of buttons.
-    const double spots[7][3] = {{0.1, 0.12, 48},  {0.88, 0.33, 40}, {0.08, 0.5, 34}, {0.92, 0.55, 52},
-                                {0.14, 0.78, 42}, {0.86, 0.8, 36},  {0.5, 0.93, 30}};
-    for (int i = 0; i < 7; ++i) {
-        double r = spots[i][2];
-        cairo_save(cr);
-        cairo_translate(cr, spots[i][0] * w - r, spots[i][1] * h - r);
-        const int order[7] = {0, 4, 7, 2, 1, 6, 3};  // seven different kinds
-        int k = order[i];
-        BubbleArt::bubble(p, 2 * r, 2 * r, paletteColour(kKinds[k]), kSymbols[k]);
-        cairo_restore(cr);
-    }
+    // Glints in the sky; no round bubbles here, the picture is stretched on each axis to the
+    // screen's shape and they would turn into ovals.
+    sparkles(p, w, h * 0.8, 60, 0.8, 11);
 }
 
 }  // namespace
@@ -235,9 +252,13 @@ void SceneryArt::spinner(Painter& p, double w, double h) {
 static void levelPlate(Painter& p, double w, double h, bool locked) {
     cairo_t* cr = p.cr();
     Colour base = locked ? Colour::rgb(130, 126, 150) : paletteColour("sky");
-    p.glossyRoundedRect(3, 3, w - 6, h - 8, (h - 8) * 0.32, base, 4);
-    // Star tray.
-    p.roundedRect(w * 0.585, h * 0.22, w * 0.4, h * 0.5, h * 0.2);
+    // The plate reaches to a pixel from the picture's sides: the third star sits close to the
+    // right end, and the tray behind the stars needs a clear gap to the border.
+    p.glossyRoundedRect(1, 3, w - 2, h - 8, (h - 8) * 0.32, base, 4);
+    // Star tray, just around the stars (40 px icons at 0.65 w + 80 i, 5 px above the middle)
+    // and ending well inside the border.
+    double trayLeft = w * 0.6, trayRight = w - 10, trayTop = h * 0.5 - 29, trayBottom = h * 0.5 + 19;
+    p.roundedRect(trayLeft, trayTop, trayRight - trayLeft, trayBottom - trayTop, 14);
     p.setColour(Colour{0, 0, 0, locked ? 0.18 : 0.22});
     cairo_fill(cr);
     // Medallion.
