@@ -188,11 +188,12 @@ void PlayerAbilityLayer::lookUpWidgets() {
     }
 }
 
-// On screens shorter than the design height the top bar and the stars move down with the top
-// of the screen, so that nothing of them is cut off.
+// The top bar and the stars stay against the top of the screen: on screens shorter than the
+// design height they move down so that nothing of them is cut off, on taller ones up, so that
+// they do not hang in the middle of the board.
 void PlayerAbilityLayer::moveTopBarIntoView() {
     float shift = engine::Director::getInstance()->getVisibleSize().height - kDesignHeight;
-    if (shift >= 0)
+    if (shift == 0)
         return;
     for (const char* name : {"main_top", "main_stars"}) {
         if (engine::Widget* part = getWidget(name))

@@ -593,8 +593,8 @@ TEST_F(HudEndsTest, InterfaceKeepsToThePlayfieldOnEveryScreenShape) {
     const struct {
         int width, height;
         float rootX;     // the layout centred between side bars
-        float topShift;  // the top bar follows the top of shorter screens
-    } kScreens[] = {{720, 1280, 0, 0}, {768, 1024, 120, 0}, {800, 1280, 0, -128}};
+        float topShift;  // the top bar follows the top of shorter and taller screens
+    } kScreens[] = {{720, 1280, 0, 0}, {768, 1024, 120, 0}, {800, 1280, 0, -128}, {1080, 2340, 0, 280}};
     for (const auto& s : kScreens) {
         SCOPED_TRACE(s.width);
         openLevel(201, s.width, s.height);
