@@ -12,6 +12,7 @@
 #include "bottom/GB2ShapeCache.h"
 #include "bottom/UpBumperQiuCSV.h"
 #include "data/BGMControl.h"
+#include "data/NumberedPattern.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/core/Log.h"
@@ -182,21 +183,16 @@ void Shoot::setRowColIndex(int row, int column) {
 
 // --- helpers ---
 
+std::string Shoot::formatArmatureName(const std::string& pattern, int number) {
+    return formatNumberedPattern(pattern, number);
+}
+
 bool Shoot::isGemCentre() const {
     return data_.nameMode == "1" && data_.gemLayout == 0;
 }
 
 bool Shoot::hasOwnSprite() const {
     return data_.nameMode == "0" || isGemCentre();
-}
-
-std::string Shoot::formatArmatureName(const std::string& pattern, int number) {
-    std::string name = pattern;
-    const size_t at = name.find("%d");
-    if (at != std::string::npos) {
-        name.replace(at, 2, std::to_string(number));
-    }
-    return name;
 }
 
 std::string Shoot::getArmatureName() const {

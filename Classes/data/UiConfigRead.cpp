@@ -1,6 +1,7 @@
 #include "data/UiConfigRead.h"
 
 #include "data/GameLifetimes.h"
+#include "data/NumberedPattern.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/JsonFieldReader.h"
 #include "engine/storage/JsonFields.h"
@@ -157,16 +158,6 @@ COMBOARMPARAM comboArmParam(const JsonFields& v) {
     return param;
 }
 
-// The pattern with its first "%d" replaced by the number (formatting a pattern as printf would
-// trust it with any other conversion).
-std::string formatLevelPattern(const std::string& pattern, int number) {
-    std::string name = pattern;
-    size_t at = name.find("%d");
-    if (at != std::string::npos) {
-        name.replace(at, 2, std::to_string(number));
-    }
-    return name;
-}
 }  // namespace
 
 UiConfigRead* UiConfigRead::getInstance() {
@@ -254,7 +245,7 @@ int UiConfigRead::getMaxConfigLevel(const char* pattern) {
     const bool numbered = std::string(pattern).find("%d") != std::string::npos;
     int level = 1;
     std::string contents;
-    while (files->getFileData(formatLevelPattern(pattern, level), "r", contents) && !contents.empty()) {
+    while (files->getFileData(formatNumberedPattern(pattern, level), "r", contents) && !contents.empty()) {
         ++level;
         if (!numbered) {
             break;  // the same name again would never end
