@@ -1,10 +1,10 @@
 #include "data/CustomsJsonData.h"
 
-#include <cstdio>
 
 #include <rapidjson/document.h>
 
 #include "data/GameLifetimes.h"
+#include "data/LevelFileVersion.h"
 #include "engine/storage/JsonFieldReader.h"
 #include "engine/storage/JsonFields.h"
 
@@ -72,10 +72,8 @@ void CustomsJsonData::destroyInstance() {
 }
 
 void CustomsJsonData::InitLveleData(int level) {
-    char fileName[64];
-    snprintf(fileName, sizeof(fileName), "EmigratedLeve/Level_%d.json", level);
     rapidjson::Document doc;
-    engine::JsonFieldReader::parseFile(fileName, doc);
+    engine::JsonFieldReader::parseFile(LevelFileVersion::fileName(level), doc);
     if (!doc.IsObject()) {
         return;
     }
