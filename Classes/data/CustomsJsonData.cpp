@@ -1,6 +1,5 @@
 #include "data/CustomsJsonData.h"
 
-
 #include <rapidjson/document.h>
 
 #include "data/GameLifetimes.h"
