@@ -1,2 +1,8 @@
 # The game's folders include one another one way only, and the engine includes nothing of the game.
 add_test(NAME structure.include_graph COMMAND bash ${CMAKE_SOURCE_DIR}/tools/include-graph.sh ${CMAKE_SOURCE_DIR})
+
+# Every level file is what its source in assets-src/levels makes (the sources are what we edit).
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME structure.level_sources COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/levels.py check)
+endif()

@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""Plays every shipped level with the bot, seeds 1..K per skill, and writes a report.
+
+    tools/validate-levels.py [--seeds K] [--skills average,strong] [--levels 1-40]
+                             [--jobs N] [--program build/app/desktop/bubble]
+                             [--report FILE.md] [--csv FILE.csv] [--runs FILE.jsonl]
+
+Every run is `bubble --headless --level N --seed S --bot SKILL`, whose result line is a pure
+function of the level file, the seed and the skill, so the report is the same on every machine
+for the same binary and levels. The report gives per level and skill the win rate, the stars
+reached on wins, the shots left on wins and the winning scores, and flags two level bugs: a win
+whose score stays below "star1" (the goal can be met without earning a star) and a run the frame
+cap stopped. It also checks the difficulty curve (the first five levels easy, every fifth level
+from 10 on hard, none the strong bot cannot win) and suggests star thresholds from the scores.
+Exit status 1 when a level bug or a curve miss is found, 0 otherwise.
+"""
+import argparse
+import collections
+import concurrent.futures
+import json
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LEVELS = os.path.join(ROOT, "Resources", "EmigratedLeve")
+EASY_LEVELS = range(1, 6)
+EASY_WIN_RATE = 90
+HARD_WIN_RATE = (30, 60)
+GOAL_NAMES = {0: "uncover", 1: "pop", 2: "break"}
+
+
+def shipped_levels():
+    numbers = []
+    for name in os.listdir(LEVELS):
+        if name.startswith("Level_") and name.endswith(".json"):
+            numbers.append(int(name[len("Level_"):-len(".json")]))
+    return sorted(numbers)
+
+
+def parse_levels(text):
+    numbers = set()
+    for part in text.split(","):
+        low, _, high = part.partition("-")
+        numbers.update(range(int(low), int(high or low) + 1))
+    return sorted(numbers)
+
+
+def is_hard_level(level):
+    return level >= 10 and level % 5 == 0
+
+
+def play(program, level, skill, seed):
+    command = [program, "--headless", "--level", str(level), "--seed", str(seed), "--bot", skill]
+    done = subprocess.run(command, capture_output=True, text=True)
+    lines = [line for line in done.stdout.splitlines() if line.startswith("{")]
+    if done.returncode != 0 or not lines:
+        return {"level": level, "seed": seed, "skill": skill, "error": f"exit {done.returncode}",
+                "stderr": done.stderr[-2000:]}
+    return json.loads(lines[-1])
+
+
+def level_facts(level):
+    with open(os.path.join(LEVELS, f"Level_{level}.json"), encoding="utf-8") as f:
+        data = json.load(f)
+    goal = data.get("LevelType", {})
+    star = data.get("Star", {})
+    return {
+        "goal": f"{GOAL_NAMES.get(goal.get('Type'), '?')} {goal.get('Number')} {goal.get('Key')}",
+        "shots": data.get("BallNumber"),
+        "stars": [star.get("star1", 0), star.get("star2", 0), star.get("star3", 0)],
+        "rows": 1 + max((b["x"] for b in data.get("bubble", [])), default=-1),
+    }
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
+
+
+def round_down(value, step=100):
+    return int(value) // step * step
+
+
+def summarise(runs):
+    wins = [r for r in runs if r.get("won")]
+    n = len(runs)
+    return {
+        "runs": n,
+        "win_rate": 100.0 * len(wins) / n if n else 0.0,
+        "stars": collections.Counter(r["stars"] for r in wins),
+        "shots_left": statistics.mean(r["shots_left"] for r in wins) if wins else None,
+        "win_scores": sorted(r["score"] for r in wins),
+        "below_star1": sum(1 for r in wins if r["stars"] == 0),
+        "unended": sum(1 for r in runs if not r.get("ended", True)),
+        "errors": sum(1 for r in runs if "error" in r),
+        "frames": sum(r.get("frames", 0) for r in runs),
+    }
+
+
+def suggest_stars(by_skill, skills):
+    """One star for any win (below the lowest winning score seen), two for a typical win of the
+    middle skill, three for a good win of the best skill."""
+    all_wins = [s for skill in skills for s in by_skill[skill]["win_scores"]]
+    if not all_wins:
+        return None
+    middle = by_skill[skills[0]]["win_scores"] or all_wins
+    best = by_skill[skills[-1]]["win_scores"] or all_wins
+    star1 = max(100, round_down(min(all_wins) * 0.9))
+    star2 = max(star1 + 100, round_down(percentile(middle, 0.5)))
+    star3 = max(star2 + 100, round_down(percentile(best, 0.8)))
+    return [star1, star2, star3]
+
+
+def curve_verdict(level, by_skill, skills):
+    middle, best = skills[0], skills[-1]
+    problems = []
+    if best in by_skill and by_skill[best]["win_rate"] == 0:
+        problems.append(f"{best} never wins")
+    rate = by_skill[middle]["win_rate"] if middle in by_skill else None
+    if rate is not None and level in EASY_LEVELS and rate < EASY_WIN_RATE:
+        problems.append(f"easy level: {middle} wins {rate:.0f} % (< {EASY_WIN_RATE} %)")
+    if rate is not None and is_hard_level(level) and not HARD_WIN_RATE[0] <= rate <= HARD_WIN_RATE[1]:
+        problems.append(f"hard level: {middle} wins {rate:.0f} % (not {HARD_WIN_RATE[0]}-{HARD_WIN_RATE[1]} %)")
+    return problems
+
+
+def star_text(counter):
+    return " / ".join(str(counter.get(k, 0)) for k in (0, 1, 2, 3))
+
+
+def write_report(path, levels, skills, seeds, table):
+    out = []
+    out.append("# Level validation report")
+    out.append("")
+    out.append(f"Generated by `tools/validate-levels.py --seeds {seeds} --skills {','.join(skills)}`; "
+               "do not edit by hand.")
+    out.append(f"Every level played by the bot with seeds 1..{seeds} at each skill "
+               f"({len(levels) * len(skills) * seeds} runs).")
+    out.append("")
+    out.append("Columns per skill: win % · stars on wins as counts of 0 / 1 / 2 / 3 stars · mean "
+               "shots left on a win · lowest and median winning score. \"Below star1\" counts wins "
+               "that earned no star (the goal met below \"star1\"): a level bug. \"Curve\" checks the "
+               f"first five levels ({skills[0]} wins at least {EASY_WIN_RATE} %), every fifth level "
+               f"from 10 on ({skills[0]} wins {HARD_WIN_RATE[0]}-{HARD_WIN_RATE[1]} %) and that "
+               f"{skills[-1]} wins every level at least once.")
+    out.append("")
+    head = ["level", "goal", "shots", "rows", "star1 / star2 / star3"]
+    for skill in skills:
+        head += [f"{skill} win %", f"{skill} stars 0/1/2/3", f"{skill} shots left", f"{skill} win score min / median"]
+    head += ["below star1", "unended", "curve", "suggested stars"]
+    out.append("| " + " | ".join(head) + " |")
+    out.append("|" + "---|" * len(head))
+    headline = collections.Counter()
+    for level in levels:
+        facts, by_skill, problems, suggestion = table[level]
+        row = [str(level), facts["goal"], str(facts["shots"]), str(facts["rows"]),
+               " / ".join(str(s) for s in facts["stars"])]
+        for skill in skills:
+            s = by_skill[skill]
+            scores = s["win_scores"]
+            row += [f"{s['win_rate']:.0f}", star_text(s["stars"]),
+                    f"{s['shots_left']:.1f}" if s["shots_left"] is not None else "-",
+                    f"{scores[0]} / {int(statistics.median(scores))}" if scores else "-"]
+        below = sum(by_skill[k]["below_star1"] for k in skills)
+        unended = sum(by_skill[k]["unended"] + by_skill[k]["errors"] for k in skills)
+        row += [str(below), str(unended), "ok" if not problems else "; ".join(problems),
+                " / ".join(str(v) for v in suggestion) if suggestion else "-"]
+        out.append("| " + " | ".join(row) + " |")
+        headline["below"] += below
+        headline["unended"] += unended
+        headline["curve"] += 1 if problems else 0
+    out.append("")
+    out.append("## Headline")
+    out.append("")
+    for skill in skills:
+        rates = [table[l][1][skill]["win_rate"] for l in levels]
+        runs = sum(table[l][1][skill]["runs"] for l in levels)
+        wins = sum(round(table[l][1][skill]["win_rate"] * table[l][1][skill]["runs"] / 100) for l in levels)
+        out.append(f"- {skill}: {wins} of {runs} runs won ({100.0 * wins / runs:.1f} %); "
+                   f"lowest level win rate {min(rates):.0f} %, levels always won {sum(r == 100 for r in rates)}.")
+    out.append(f"- Wins below star1: {headline['below']}. Runs not ended (frame cap or error): "
+               f"{headline['unended']}. Levels off the curve: {headline['curve']}.")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(out) + "\n")
+    return headline
+
+
+def write_csv(path, levels, skills, table):
+    lines = ["level,skill,runs,win_rate,stars0,stars1,stars2,stars3,mean_shots_left,min_win_score,"
+             "median_win_score,below_star1,unended"]
+    for level in levels:
+        for skill in skills:
+            s = table[level][1][skill]
+            scores = s["win_scores"]
+            lines.append(",".join(str(v) for v in [
+                level, skill, s["runs"], f"{s['win_rate']:.1f}", *(s["stars"].get(k, 0) for k in range(4)),
+                f"{s['shots_left']:.2f}" if s["shots_left"] is not None else "",
+                scores[0] if scores else "", int(statistics.median(scores)) if scores else "",
+                s["below_star1"], s["unended"] + s["errors"]]))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--seeds", type=int, default=20)
+    parser.add_argument("--skills", default="average,strong",
+                        help="comma-separated, the middle skill first and the best last")
+    parser.add_argument("--levels", help="e.g. 1-12,15 (default: every shipped level)")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    parser.add_argument("--program", default=os.path.join(ROOT, "build", "app", "desktop", "bubble"))
+    parser.add_argument("--report", default=os.path.join(ROOT, "assets-src", "levels", "report.md"))
+    parser.add_argument("--csv", default=None, help="also write the per level and skill figures as CSV")
+    parser.add_argument("--runs", default=None, help="also keep every result line (JSON lines)")
+    args = parser.parse_args()
+    skills = args.skills.split(",")
+    levels = parse_levels(args.levels) if args.levels else shipped_levels()
+    jobs = [(level, skill, seed) for level in levels for skill in skills for seed in range(1, args.seeds + 1)]
+    started = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        results = list(pool.map(lambda job: play(args.program, *job), jobs))
+    wall = time.monotonic() - started
+    if args.runs:
+        with open(args.runs, "w", encoding="utf-8") as f:
+            for r in results:
+                f.write(json.dumps(r) + "\n")
+    grouped = collections.defaultdict(list)
+    for r in results:
+        grouped[(r["level"], r["skill"])].append(r)
+        if "error" in r:
+            print(f"level {r['level']} {r['skill']} seed {r['seed']}: {r['error']}\n{r['stderr']}", file=sys.stderr)
+    table = {}
+    for level in levels:
+        by_skill = {skill: summarise(grouped[(level, skill)]) for skill in skills}
+        table[level] = (level_facts(level), by_skill, curve_verdict(level, by_skill, skills),
+                        suggest_stars(by_skill, skills))
+    headline = write_report(args.report, levels, skills, args.seeds, table)
+    if args.csv:
+        write_csv(args.csv, levels, skills, table)
+    frames = sum(r.get("frames", 0) for r in results)
+    print(f"{len(results)} runs, {frames} frames in {wall:.1f} s wall on {args.jobs} jobs "
+          f"({frames / wall / args.jobs:.0f} frames/s per job, {frames / wall / args.jobs / 60:.1f}x real time); "
+          f"report: {os.path.relpath(args.report, os.getcwd())}")
+    for level in levels:
+        for problem in table[level][2]:
+            print(f"level {level}: {problem}")
+    return 1 if headline["below"] or headline["unended"] or headline["curve"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
