@@ -100,14 +100,22 @@ def summarise(runs):
     }
 
 
+def middle_and_best(skills):
+    """The skill the curve is measured with and the one that must win every level."""
+    middle = "average" if "average" in skills else skills[0]
+    best = "strong" if "strong" in skills else skills[-1]
+    return middle, best
+
+
 def suggest_stars(by_skill, skills):
-    """One star for any win (below the lowest winning score seen), two for a typical win of the
-    middle skill, three for a good win of the best skill."""
+    """One star for any win (below the lowest winning score seen at any skill), two for a typical
+    win of the middle skill, three for a good win of the best skill."""
     all_wins = [s for skill in skills for s in by_skill[skill]["win_scores"]]
     if not all_wins:
         return None
-    middle = by_skill[skills[0]]["win_scores"] or all_wins
-    best = by_skill[skills[-1]]["win_scores"] or all_wins
+    middle_skill, best_skill = middle_and_best(skills)
+    middle = by_skill[middle_skill]["win_scores"] or all_wins
+    best = by_skill[best_skill]["win_scores"] or all_wins
     star1 = max(100, round_down(min(all_wins) * 0.9))
     star2 = max(star1 + 100, round_down(percentile(middle, 0.5)))
     star3 = max(star2 + 100, round_down(percentile(best, 0.8)))
@@ -115,7 +123,7 @@ def suggest_stars(by_skill, skills):
 
 
 def curve_verdict(level, by_skill, skills):
-    middle, best = skills[0], skills[-1]
+    middle, best = middle_and_best(skills)
     problems = []
     if best in by_skill and by_skill[best]["win_rate"] == 0:
         problems.append(f"{best} never wins")
@@ -132,6 +140,7 @@ def star_text(counter):
 
 
 def write_report(path, levels, skills, seeds, table):
+    middle, best = middle_and_best(skills)
     out = []
     out.append("# Level validation report")
     out.append("")
@@ -143,9 +152,9 @@ def write_report(path, levels, skills, seeds, table):
     out.append("Columns per skill: win % · stars on wins as counts of 0 / 1 / 2 / 3 stars · mean "
                "shots left on a win · lowest and median winning score. \"Below star1\" counts wins "
                "that earned no star (the goal met below \"star1\"): a level bug. \"Curve\" checks the "
-               f"first five levels ({skills[0]} wins at least {EASY_WIN_RATE} %), every fifth level "
-               f"from 10 on ({skills[0]} wins {HARD_WIN_RATE[0]}-{HARD_WIN_RATE[1]} %) and that "
-               f"{skills[-1]} wins every level at least once.")
+               f"first five levels ({middle} wins at least {EASY_WIN_RATE} %), every fifth level "
+               f"from 10 on ({middle} wins {HARD_WIN_RATE[0]}-{HARD_WIN_RATE[1]} %) and that "
+               f"{best} wins every level at least once.")
     out.append("")
     head = ["level", "goal", "shots", "rows", "star1 / star2 / star3"]
     for skill in skills:
@@ -207,8 +216,8 @@ def write_csv(path, levels, skills, table):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--seeds", type=int, default=20)
-    parser.add_argument("--skills", default="average,strong",
-                        help="comma-separated, the middle skill first and the best last")
+    parser.add_argument("--skills", default="beginner,average,strong",
+                        help="comma-separated; the curve is measured with average and strong")
     parser.add_argument("--levels", help="e.g. 1-12,15 (default: every shipped level)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "app", "desktop", "bubble"))
