@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "data/GlobalData.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
-#include "data/GlobalData.h"
 #include "screens/CoinsReward.h"
 
 namespace {
