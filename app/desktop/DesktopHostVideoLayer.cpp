@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/GlobalData.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
@@ -32,7 +33,7 @@ bool DesktopHostVideoLayer::initWithReward(int coins, int seconds) {
     countdown_ = engine::LabelTTF::create(std::to_string(secondsLeft_), "DejaVuSans-Bold", 120);
     countdown_->setPosition(visible.width / 2, visible.height / 2);
     addChild(countdown_);
-    auto* reward = engine::LabelTTF::create("+" + std::to_string(coins_) + " coins", "DejaVuSans", 36);
+    auto* reward = engine::LabelTTF::create(rewardText(), "DejaVuSans", 36);
     reward->setPosition(visible.width / 2, visible.height * 0.38f);
     addChild(reward);
 
@@ -42,6 +43,13 @@ bool DesktopHostVideoLayer::initWithReward(int coins, int seconds) {
     setTouchEnabled(true);
     schedule([this](float) { tick(); }, "countdown", 1.0f);
     return true;
+}
+
+// A video watched from the revive offer pays with the revive, not with coins.
+std::string DesktopHostVideoLayer::rewardText() const {
+    if (GlobalData::sharedGlobalData()->getfreeFuhuo())
+        return "Then the level goes on";
+    return "+" + std::to_string(coins_) + " coins";
 }
 
 bool DesktopHostVideoLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {

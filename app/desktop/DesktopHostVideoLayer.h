@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -23,6 +25,7 @@ public:
 private:
     DesktopHostVideoLayer() = default;
     bool initWithReward(int coins, int seconds);
+    std::string rewardText() const;
     void tick();
     void finish();
 

@@ -81,11 +81,10 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* element = find(target);
     if (!element)
         return;
-    for (Action*& slot : element->actions) {
-        if (slot)
-            discard(std::exchange(slot, nullptr));
-    }
+    const bool wasUpdating = std::exchange(updating_, true);  // see removeAllActions
+    discardActionsOf(element);
     element->dead = true;
+    updating_ = wasUpdating;
     if (!updating_)
         compact();
 }
@@ -105,15 +104,24 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& element : elements_) {
-        for (Action*& slot : element->actions) {
-            if (slot)
-                discard(std::exchange(slot, nullptr));
-        }
-        element->dead = true;
+    // A released action may release the last reference to a node, whose destructor removes its
+    // own actions or starts new ones: the list must not be compacted or grown under our feet.
+    const bool wasUpdating = std::exchange(updating_, true);
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        discardActionsOf(elements_[i].get());
+        elements_[i]->dead = true;
     }
+    updating_ = wasUpdating;
     if (!updating_)
         compact();
+}
+
+// Index by index: a discarded action's destructor may add actions to the same element.
+void ActionManager::discardActionsOf(Element* element) {
+    for (size_t j = 0; j < element->actions.size(); ++j) {
+        if (Action* action = std::exchange(element->actions[j], nullptr))
+            discard(action);
+    }
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {

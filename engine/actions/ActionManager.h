@@ -36,6 +36,7 @@ private:
     struct Element;
     Element* find(const Node* target) const;
     void compact();
+    void discardActionsOf(Element* element);
 
     std::vector<std::unique_ptr<Element>> elements_;
     bool updating_ = false;

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/RefPtr.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "support/EngineTest.h"
 
@@ -198,4 +200,41 @@ TEST_F(ActionsTest, ActionsOfANodeOffStageWaitUntilItEnters) {
     scene->addChild(offStage.get());
     run(1.0f);
     EXPECT_NEAR(offStage->getPositionX(), 10, 1e-4);
+}
+
+namespace {
+// An action that owns a node, as a callback holding a node would: releasing the action
+// releases the node, whose destructor removes the node's own actions.
+class HoldsNode : public Action {
+public:
+    explicit HoldsNode(Node* held, bool* released) : held_(held), released_(released) {}
+    ~HoldsNode() override { *released_ = true; }
+    void step(float dt) override { (void)dt; }
+    bool isDone() const override { return false; }
+
+private:
+    RefPtr<Node> held_;
+    bool* released_;
+};
+}  // namespace
+
+TEST_F(ActionsTest, RemovingEveryActionSurvivesAnActionWhoseReleaseDestroysAnotherTarget) {
+    bool holderReleased = false, laterReleased = false;
+    {
+        RefPtr<Node> held(Node::create());
+        node->runAction(autoreleased(new HoldsNode(held.get(), &holderReleased), true));
+        held->runAction(RepeatForever::create(RotateBy::create(1, 90)));  // listed after its holder
+    }
+    Node* later = Node::create();
+    scene->addChild(later);
+    later->runAction(autoreleased(new HoldsNode(Node::create(), &laterReleased), true));
+    ActionManager* actions = Director::getInstance()->getActionManager();
+    run(0.1f);  // the frame's end drains the pool: the actions are the last owners
+
+    actions->removeAllActions();
+
+    EXPECT_TRUE(holderReleased);
+    EXPECT_TRUE(laterReleased);  // the target after the destroyed one is not skipped
+    EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(node), 0u);
+    EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(later), 0u);
 }

@@ -1,4 +1,6 @@
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "DesktopHost.h"
 #include "DesktopHostVideoLayer.h"
@@ -127,6 +129,31 @@ TEST_F(DesktopHostTest, RewardedVideoCountsDownOverTheSceneThenPaysThroughTheRew
         director->mainLoop(1.0f / 60);
     EXPECT_EQ(scene->getChildByTag(DesktopHostVideoLayer::kTag), nullptr);
     EXPECT_EQ(OpJni::_coinsReward, 25);
+}
+
+// The video tells what it pays: coins from the coin offers, the level going on from the revive
+// offer (which pays no coins).
+TEST_F(DesktopHostTest, RewardedVideoNamesTheRewardItWillPay) {
+    struct Case {
+        bool fromReviveOffer;
+        const char* rewardLine;
+    };
+    for (const Case& c : {Case{false, "+25 coins"}, Case{true, "Then the level goes on"}}) {
+        SCOPED_TRACE(c.rewardLine);
+        DesktopHost::registerHostMethods(options());
+        engine::Scene* scene = runEmptyScene();
+        GlobalData::sharedGlobalData()->setfreeFuhuo(c.fromReviveOffer);
+        OpJni::callVideoPlay();
+        auto* video = scene->getChildByTag(DesktopHostVideoLayer::kTag);
+        ASSERT_NE(video, nullptr);
+        std::vector<std::string> texts;
+        for (engine::Node* child : video->getChildren())
+            if (auto* label = dynamic_cast<engine::LabelTTF*>(child))
+                texts.push_back(label->getString());
+        EXPECT_EQ(texts, (std::vector<std::string>{"Rewarded video", "2", c.rewardLine}));
+        GlobalData::sharedGlobalData()->setfreeFuhuo(false);
+        video->removeFromParent();
+    }
 }
 
 TEST_F(DesktopHostTest, HeadlessProgramWritesTheStartUpToAFreshSaveFolder) {
