@@ -8,9 +8,9 @@
 Every run is `bubble --headless --level N --seed S --bot SKILL`, whose result line is a pure
 function of the level file, the seed and the skill, so the report is the same on every machine
 for the same binary and levels. The report gives per level and skill the win rate, the stars
-reached on wins, the shots left on wins and the winning scores, and flags two level bugs: a win
-whose score stays below "star1" (the goal can be met without earning a star) and a run the frame
-cap stopped. It also checks the difficulty curve (the first five levels easy, every fifth level
+reached on wins, the shots left on wins and the winning scores, and flags what must not happen: a
+goal met with a score below "star1" (the level is then lost without a star), a goal met with a
+star in a lost level, and a run the frame cap stopped. It also checks the difficulty curve (the first five levels easy, every fifth level
 from 10 on hard, none the strong bot cannot win) and suggests star thresholds from the scores.
 Exit status 1 when a level bug or a curve miss is found, 0 otherwise.
 """
@@ -86,6 +86,7 @@ def round_down(value, step=100):
 
 def summarise(runs):
     wins = [r for r in runs if r.get("won")]
+    goal_met = [r for r in runs if r.get("goal_met")]
     n = len(runs)
     return {
         "runs": n,
@@ -93,7 +94,11 @@ def summarise(runs):
         "stars": collections.Counter(r["stars"] for r in wins),
         "shots_left": statistics.mean(r["shots_left"] for r in wins) if wins else None,
         "win_scores": sorted(r["score"] for r in wins),
-        "below_star1": sum(1 for r in wins if r["stars"] == 0),
+        # The goal met below "star1" ends the level lost: a level bug.
+        "below_star1": sum(1 for r in goal_met if r["stars"] == 0),
+        # The goal met with a star but the level lost: a game bug.
+        "met_but_lost": sum(1 for r in goal_met if r["stars"] > 0 and not r.get("won")),
+        "goal_scores": sorted(r["score"] for r in goal_met),
         "unended": sum(1 for r in runs if not r.get("ended", True)),
         "errors": sum(1 for r in runs if "error" in r),
         "frames": sum(r.get("frames", 0) for r in runs),
@@ -111,12 +116,13 @@ def suggest_stars(by_skill, skills):
     """One star for any win (below the lowest winning score seen at any skill), two for a typical
     win of the middle skill, three for a good win of the best skill."""
     all_wins = [s for skill in skills for s in by_skill[skill]["win_scores"]]
-    if not all_wins:
+    goal_scores = [s for skill in skills for s in by_skill[skill]["goal_scores"]]
+    if not all_wins or not goal_scores:
         return None
     middle_skill, best_skill = middle_and_best(skills)
     middle = by_skill[middle_skill]["win_scores"] or all_wins
     best = by_skill[best_skill]["win_scores"] or all_wins
-    star1 = max(100, round_down(min(all_wins) * 0.9))
+    star1 = max(100, round_down(min(goal_scores) * 0.9))
     star2 = max(star1 + 100, round_down(percentile(middle, 0.5)))
     star3 = max(star2 + 100, round_down(percentile(best, 0.8)))
     return [star1, star2, star3]
@@ -150,8 +156,9 @@ def write_report(path, levels, skills, seeds, table):
                f"({len(levels) * len(skills) * seeds} runs).")
     out.append("")
     out.append("Columns per skill: win % · stars on wins as counts of 0 / 1 / 2 / 3 stars · mean "
-               "shots left on a win · lowest and median winning score. \"Below star1\" counts wins "
-               "that earned no star (the goal met below \"star1\"): a level bug. \"Curve\" checks the "
+               "shots left on a win · lowest and median winning score. \"Below star1\" counts runs "
+               "that met the goal with a score below \"star1\" (lost without a star): a level bug; "
+               "\"goal met, lost\" counts runs lost with the goal met and a star: a game bug. \"Curve\" checks the "
                f"first five levels ({middle} wins at least {EASY_WIN_RATE} %), every fifth level "
                f"from 10 on ({middle} wins {HARD_WIN_RATE[0]}-{HARD_WIN_RATE[1]} %) and that "
                f"{best} wins every level at least once.")
@@ -159,7 +166,7 @@ def write_report(path, levels, skills, seeds, table):
     head = ["level", "goal", "shots", "rows", "star1 / star2 / star3"]
     for skill in skills:
         head += [f"{skill} win %", f"{skill} stars 0/1/2/3", f"{skill} shots left", f"{skill} win score min / median"]
-    head += ["below star1", "unended", "curve", "suggested stars"]
+    head += ["below star1", "goal met, lost", "unended", "curve", "suggested stars"]
     out.append("| " + " | ".join(head) + " |")
     out.append("|" + "---|" * len(head))
     headline = collections.Counter()
@@ -174,11 +181,13 @@ def write_report(path, levels, skills, seeds, table):
                     f"{s['shots_left']:.1f}" if s["shots_left"] is not None else "-",
                     f"{scores[0]} / {int(statistics.median(scores))}" if scores else "-"]
         below = sum(by_skill[k]["below_star1"] for k in skills)
+        met_but_lost = sum(by_skill[k]["met_but_lost"] for k in skills)
         unended = sum(by_skill[k]["unended"] + by_skill[k]["errors"] for k in skills)
-        row += [str(below), str(unended), "ok" if not problems else "; ".join(problems),
+        row += [str(below), str(met_but_lost), str(unended), "ok" if not problems else "; ".join(problems),
                 " / ".join(str(v) for v in suggestion) if suggestion else "-"]
         out.append("| " + " | ".join(row) + " |")
         headline["below"] += below
+        headline["met_but_lost"] += met_but_lost
         headline["unended"] += unended
         headline["curve"] += 1 if problems else 0
     out.append("")
@@ -190,7 +199,8 @@ def write_report(path, levels, skills, seeds, table):
         wins = sum(round(table[l][1][skill]["win_rate"] * table[l][1][skill]["runs"] / 100) for l in levels)
         out.append(f"- {skill}: {wins} of {runs} runs won ({100.0 * wins / runs:.1f} %); "
                    f"lowest level win rate {min(rates):.0f} %, levels always won {sum(r == 100 for r in rates)}.")
-    out.append(f"- Wins below star1: {headline['below']}. Runs not ended (frame cap or error): "
+    out.append(f"- Goals met below star1: {headline['below']}. Goals met but lost: "
+               f"{headline['met_but_lost']}. Runs not ended (frame cap or error): "
                f"{headline['unended']}. Levels off the curve: {headline['curve']}.")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
@@ -256,7 +266,7 @@ def main():
     for level in levels:
         for problem in table[level][2]:
             print(f"level {level}: {problem}")
-    return 1 if headline["below"] or headline["unended"] or headline["curve"] else 0
+    return 1 if headline["below"] or headline["met_but_lost"] or headline["unended"] or headline["curve"] else 0
 
 
 if __name__ == "__main__":

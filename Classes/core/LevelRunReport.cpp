@@ -102,6 +102,7 @@ LevelRunResult LevelRunReport::of(const PlayerAbilityLayer& hud) {
     result.ended = hud.getProgress().usedGameOver || hud.hasEndDialog();
     // The end of the level tells the global state whether it was won (goal met, one star).
     result.won = result.ended && GlobalData::sharedGlobalData()->getGameWin();
+    result.goalMet = hud.isGoalReached();
     result.score = hud.getScore();
     result.stars = hud.getStarNum();
     result.shotsUsed = hud.getShotsFired();

@@ -6,6 +6,7 @@ std::string LevelRunResult::toJson(long seed, const std::string& skill, unsigned
     const std::string skillText = skill.empty() ? "null" : "\"" + skill + "\"";
     return "{\"level\": " + std::to_string(level) + ", \"seed\": " + std::to_string(seed) +
            ", \"skill\": " + skillText + ", \"won\": " + flag(won) + ", \"ended\": " + flag(ended) +
+           ", \"goal_met\": " + flag(goalMet) +
            ", \"score\": " + std::to_string(score) + ", \"stars\": " + std::to_string(stars) +
            ", \"shots_used\": " + std::to_string(shotsUsed) +
            ", \"shots_left\": " + std::to_string(shotsLeft) + ", \"frames\": " + std::to_string(frames) +

@@ -10,6 +10,7 @@ struct LevelRunResult {
     bool inLevel = false;  // a game scene was running when the result was taken
     bool won = false;
     bool ended = false;  // the rules reported the end of the level
+    bool goalMet = false;  // all goal objects collected (a win needs one star as well)
     int score = 0;
     int stars = 0;
     int shotsUsed = 0;

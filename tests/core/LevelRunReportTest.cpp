@@ -24,12 +24,14 @@ protected:
 TEST_F(LevelRunReportTest, WinAndLossAsTheHudCountsThem) {
     struct Case {
         int level;
-        bool won;
+        bool won, goalMet;
         int score, stars, shotsLeft;
     };
     // The fixtures: level 3 wins with one shot straight up (70 points, two stars), level 204 is
-    // lost with it (its goal's kind is not on the board) though the score earns three stars.
-    for (const Case& c : {Case{3, true, 70, 2, 0}, Case{204, false, 60, 3, 0}}) {
+    // lost with it (its goal's kind is not on the board) though the score earns three stars, and
+    // level 205 (level 3 with "star1" at 100) meets its goal below one star, which is a loss.
+    for (const Case& c : {Case{3, true, true, 70, 2, 0}, Case{204, false, false, 60, 3, 0},
+                          Case{205, false, true, 70, 0, 0}}) {
         UserData::sharedUserData()->SetUnlockLevel(c.level);
         openLevel(c.level);
         LevelRunResult before = LevelRunReport::ofRunningLevel();
@@ -46,6 +48,7 @@ TEST_F(LevelRunReportTest, WinAndLossAsTheHudCountsThem) {
         const LevelRunResult result = LevelRunReport::ofRunningLevel();
         EXPECT_EQ(result.level, c.level);
         EXPECT_EQ(result.won, c.won) << c.level;
+        EXPECT_EQ(result.goalMet, c.goalMet) << c.level;
         EXPECT_EQ(result.score, c.score) << c.level;
         EXPECT_EQ(result.stars, c.stars) << c.level;
         EXPECT_EQ(result.shotsUsed, 1) << c.level;
@@ -55,7 +58,8 @@ TEST_F(LevelRunReportTest, WinAndLossAsTheHudCountsThem) {
         EXPECT_EQ(json.substr(0, json.find(", \"hash\"")),
                   "{\"level\": " + std::to_string(c.level) +
                       ", \"seed\": 7, \"skill\": null, \"won\": " + (c.won ? "true" : "false") +
-                      ", \"ended\": true, \"score\": " + std::to_string(c.score) +
+                      ", \"ended\": true, \"goal_met\": " + (c.goalMet ? "true" : "false") +
+                      ", \"score\": " + std::to_string(c.score) +
                       ", \"stars\": " + std::to_string(c.stars) + ", \"shots_used\": 1, \"shots_left\": 0, " +
                       "\"frames\": 120");
         engine::Director::destroyInstance();

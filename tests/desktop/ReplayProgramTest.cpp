@@ -82,8 +82,10 @@ std::string field(const std::string& json, const std::string& key) {
 }  // namespace
 
 TEST_F(ReplayProgramTest, ARecordedRunReplaysToTheSameHashInAnotherProcess) {
-    // More attempts than the level's 32 shots: a touch released while the grid scrolls fires
-    // nothing, and the level is played to its end (the revive offer).
+    // More attempts than the level has shots: a touch released while the grid scrolls fires
+    // nothing, and the level is played to its end (the revive offer). How many shots that takes
+    // is the level's own budget, which its designers tune, so only "some were fired and none is
+    // left" is checked here.
     const engine::InputLog script = scriptedLog(40);
     write("script.log", script.toText());
     const ProgramRun first =
@@ -94,7 +96,7 @@ TEST_F(ReplayProgramTest, ARecordedRunReplaysToTheSameHashInAnotherProcess) {
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, first.out);
     EXPECT_EQ(third.out, first.out);
-    EXPECT_EQ(field(first.out, "shots_used"), "32") << first.out;
+    EXPECT_GT(std::atoi(field(first.out, "shots_used").c_str()), 0) << first.out;
     EXPECT_EQ(field(first.out, "shots_left"), "0") << first.out;
     EXPECT_EQ(field(first.out, "ended"), "true") << first.out;
     EXPECT_EQ(field(first.out, "frames"), std::to_string(script.frames));
