@@ -251,15 +251,16 @@ TEST_F(ShippedDataTest, EveryLevelRefersOnlyToKnownKeysAndIsPlayable) {
     EXPECT_EQ(goalTypes, (std::set<int>{0, 1, 2}));
     EXPECT_TRUE(coversUsed);
     EXPECT_TRUE(piecesUsed);
-    EXPECT_GE(specialsUsed.size(), 4u);
+    // Over the set: air, lightning, stone, black hole, cat and gem.
+    EXPECT_EQ(specialsUsed, (std::set<int>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(ShippedDataTest, ConfigurationIsCompleteForTheShippedLevels) {
     UiConfigRead* config = UiConfigRead::getInstance();
     EXPECT_FALSE(config->debug);
     EXPECT_GT(config->initgold, 0);
-    EXPECT_GE(config->levelCount, 10);
-    EXPECT_LE(config->levelCount, levelFiles());
+    // The map shows every shipped level and nothing that is not shipped.
+    EXPECT_EQ(config->levelCount, levelFiles());
     EXPECT_FALSE(config->initskill.empty());
     EXPECT_TRUE(config->getHaveGuid(1));
     ASSERT_EQ(config->skillitems.size(), 3u);  // bomb, fireball, rainbow
@@ -298,8 +299,8 @@ TEST_F(ShippedDataTest, ConfigurationIsCompleteForTheShippedLevels) {
         EXPECT_FALSE(goal.collect.empty()) << goal.key;
         EXPECT_FALSE(goal.picpath.empty()) << goal.key;
     }
-    // The level map has a point for every configured level.
-    EXPECT_GE(static_cast<int>(CustomsCSVData::ShareLevelMapData()->GetUserLevelData().size()),
+    // The level map table has a row for every configured level.
+    EXPECT_EQ(static_cast<int>(CustomsCSVData::ShareLevelMapData()->GetUserLevelData().size()),
               config->levelCount);
 }
 
