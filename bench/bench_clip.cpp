@@ -14,7 +14,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <functional>
 #include <string>
 
 #include "engine/platform/SdlBackend.h"
@@ -85,24 +85,24 @@ void report(benchmark::State& state, const char* what, Renderer& renderer) {
     state.counters["draw_calls"] = renderer.drawCalls();
 }
 
-void BM_ClipHeadless(benchmark::State& state) {
-    const auto clips = static_cast<Clips>(state.range(0));
+// Plays `build`'s scene on `renderer` in the 720 x 1280 frame for every iteration, then reports.
+void playFrames(benchmark::State& state, Renderer& renderer, const std::function<void()>& build,
+                const char* what) {
     Director* director = Director::getInstance();
-    NullRenderer renderer;
     director->setFrameSize(720, 1280);
     director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
     director->setRenderer(&renderer);
-    buildScene(clips);
+    build();
     for (auto _ : state)
         director->mainLoop(1.0f / 60);
-    report(state, label(clips), renderer);
+    report(state, what, renderer);
+    // The scene's pictures go before their uploads, and those before the SDL renderer.
     director->setRenderer(nullptr);
     Director::destroyInstance();
 }
-BENCHMARK(BM_ClipHeadless)->Arg(kNoClip)->Arg(kListClip)->Arg(kRowClips)->Unit(benchmark::kMicrosecond);
 
-void BM_ClipSoftwareRenderer(benchmark::State& state) {
-    const auto clips = static_cast<Clips>(state.range(0));
+// The same through SDL's software renderer into a 720 x 1280 picture in memory.
+void playInSoftware(benchmark::State& state, const std::function<void()>& build, const char* what) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
     if (!sdl) {
@@ -111,21 +111,25 @@ void BM_ClipSoftwareRenderer(benchmark::State& state) {
         return;
     }
     {
-        auto renderer = std::make_unique<SdlRenderer>(sdl);
-        Director* director = Director::getInstance();
-        director->setFrameSize(720, 1280);
-        director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
-        director->setRenderer(renderer.get());
-        buildScene(clips);
-        for (auto _ : state)
-            director->mainLoop(1.0f / 60);
-        report(state, label(clips), *renderer);
-        // The scene's pictures go before their uploads, and those before the SDL renderer.
-        director->setRenderer(nullptr);
-        Director::destroyInstance();
+        SdlRenderer renderer(sdl);
+        playFrames(state, renderer, build, what);
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(target);
+}
+
+void BM_ClipHeadless(benchmark::State& state) {
+    const auto clips = static_cast<Clips>(state.range(0));
+    NullRenderer renderer;
+    playFrames(
+        state, renderer, [clips] { buildScene(clips); }, label(clips));
+}
+BENCHMARK(BM_ClipHeadless)->Arg(kNoClip)->Arg(kListClip)->Arg(kRowClips)->Unit(benchmark::kMicrosecond);
+
+void BM_ClipSoftwareRenderer(benchmark::State& state) {
+    const auto clips = static_cast<Clips>(state.range(0));
+    playInSoftware(
+        state, [clips] { buildScene(clips); }, label(clips));
 }
 BENCHMARK(BM_ClipSoftwareRenderer)
     ->Arg(kNoClip)
@@ -190,44 +194,18 @@ const char* tinyLabel(bool clipped) {
 
 void BM_OneClipHeadless(benchmark::State& state) {
     const bool clipped = state.range(1) != 0;
-    Director* director = Director::getInstance();
+    const int count = static_cast<int>(state.range(0));
     NullRenderer renderer;
-    director->setFrameSize(720, 1280);
-    director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
-    director->setRenderer(&renderer);
-    buildTinyScene(static_cast<int>(state.range(0)), clipped);
-    for (auto _ : state)
-        director->mainLoop(1.0f / 60);
-    report(state, tinyLabel(clipped), renderer);
-    director->setRenderer(nullptr);
-    Director::destroyInstance();
+    playFrames(
+        state, renderer, [count, clipped] { buildTinyScene(count, clipped); }, tinyLabel(clipped));
 }
 BENCHMARK(BM_OneClipHeadless)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMicrosecond);
 
 void BM_OneClipSoftwareRenderer(benchmark::State& state) {
     const bool clipped = state.range(1) != 0;
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdl = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-    if (!sdl) {
-        state.SkipWithError(SDL_GetError());
-        SDL_FreeSurface(target);
-        return;
-    }
-    {
-        auto renderer = std::make_unique<SdlRenderer>(sdl);
-        Director* director = Director::getInstance();
-        director->setFrameSize(720, 1280);
-        director->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
-        director->setRenderer(renderer.get());
-        buildTinyScene(static_cast<int>(state.range(0)), clipped);
-        for (auto _ : state)
-            director->mainLoop(1.0f / 60);
-        report(state, tinyLabel(clipped), *renderer);
-        director->setRenderer(nullptr);
-        Director::destroyInstance();
-    }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(target);
+    const int count = static_cast<int>(state.range(0));
+    playInSoftware(
+        state, [count, clipped] { buildTinyScene(count, clipped); }, tinyLabel(clipped));
 }
 BENCHMARK(BM_OneClipSoftwareRenderer)->Args({64, 0})->Args({64, 1})->Unit(benchmark::kMicrosecond);
 
