@@ -170,12 +170,21 @@ def to_level_file(level):
     return json.dumps(data, indent=1) + "\n"
 
 
-def source_numbers():
+def numbered_files(folder, suffix):
+    """The level numbers of the "Level_<n><suffix>" files in folder, in order."""
     numbers = []
-    for name in os.listdir(SOURCES):
-        if name.startswith("Level_") and name.endswith(".txt"):
-            numbers.append(int(name[len("Level_"):-len(".txt")]))
+    for name in os.listdir(folder):
+        if name.startswith("Level_") and name.endswith(suffix):
+            numbers.append(int(name[len("Level_"):-len(suffix)]))
     return sorted(numbers)
+
+
+def source_numbers():
+    return numbered_files(SOURCES, ".txt")
+
+
+def shipped_numbers():
+    return numbered_files(LEVELS, ".json")
 
 
 def source_path(number):
@@ -201,7 +210,8 @@ def build(numbers):
 
 def check():
     stale = []
-    for number in source_numbers():
+    sources = source_numbers()
+    for number in sources:
         try:
             with open(level_path(number), encoding="utf-8") as f:
                 shipped = f.read()
@@ -209,8 +219,7 @@ def check():
             shipped = None
         if shipped != made_level_file(number):
             stale.append(number)
-    shipped_numbers = sorted(int(n[6:-5]) for n in os.listdir(LEVELS) if n.startswith("Level_") and n.endswith(".json"))
-    orphans = [n for n in shipped_numbers if n not in source_numbers()]
+    orphans = [n for n in shipped_numbers() if n not in sources]
     for number in stale:
         print(f"Level_{number}.json differs from its source: run tools/levels.py build {number}")
     for number in orphans:
@@ -218,13 +227,15 @@ def check():
     return 1 if stale or orphans else 0
 
 
-def cell_token(bubble, pieces):
+KIND_TOKENS = {kind: token for token, kind in {**COLOURS, **SPECIALS}.items()}
+
+
+def cell_token(bubble):
     key = bubble["key"]
-    names = {v: k for k, v in {**COLOURS, **SPECIALS}.items()}
     if key == "gem":
         token = f"G{bubble['C']}" if bubble["I"] == 0 else "gp"
-    elif key in names:
-        token = names[key]
+    elif key in KIND_TOKENS:
+        token = KIND_TOKENS[key]
     else:
         raise SourceError(f"no token for kind '{key}'")
     if bubble["F"] != "N":
@@ -248,7 +259,7 @@ def import_level(number):
     for row in range(last_row + 1):
         tokens = []
         for col in range(cols_in_row(row)):
-            token = cell_token(cells[(row, col)], pieces) if (row, col) in cells else "."
+            token = cell_token(cells[(row, col)]) if (row, col) in cells else "."
             if (row, col) in pieces:
                 token += piece_suffix[pieces[(row, col)]]
             tokens.append(token.ljust(3))

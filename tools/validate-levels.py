@@ -24,20 +24,13 @@ import subprocess
 import sys
 import time
 
+from levels import LEVELS, shipped_numbers
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-LEVELS = os.path.join(ROOT, "Resources", "EmigratedLeve")
 EASY_LEVELS = range(1, 6)
 EASY_WIN_RATE = 90
 HARD_WIN_RATE = (30, 60)
 GOAL_NAMES = {0: "uncover", 1: "pop", 2: "break"}
-
-
-def shipped_levels():
-    numbers = []
-    for name in os.listdir(LEVELS):
-        if name.startswith("Level_") and name.endswith(".json"):
-            numbers.append(int(name[len("Level_"):-len(".json")]))
-    return sorted(numbers)
 
 
 def parse_levels(text):
@@ -101,7 +94,6 @@ def summarise(runs):
         "goal_scores": sorted(r["score"] for r in goal_met),
         "unended": sum(1 for r in runs if not r.get("ended", True)),
         "errors": sum(1 for r in runs if "error" in r),
-        "frames": sum(r.get("frames", 0) for r in runs),
     }
 
 
@@ -236,7 +228,7 @@ def main():
     parser.add_argument("--runs", default=None, help="also keep every result line (JSON lines)")
     args = parser.parse_args()
     skills = args.skills.split(",")
-    levels = parse_levels(args.levels) if args.levels else shipped_levels()
+    levels = parse_levels(args.levels) if args.levels else shipped_numbers()
     jobs = [(level, skill, seed) for level in levels for skill in skills for seed in range(1, args.seeds + 1)]
     started = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
