@@ -51,6 +51,16 @@ protected:
             frame();
         }
     }
+    // Clears a table row's shot and its target at (3, 4) for the next row.
+    void removeCase(Shoot* shot, Shoot* target) {
+        listener().clearAll();
+        shot->removeBubble2();
+        board_->removeBubbleFromList(target);
+        board_->clearBubble(3, 4, target);
+        target->removeBubble2();
+        frame();
+        listener().clearAll();
+    }
     bool anyContact() {
         TouchListener& l = listener();
         return !l.contactList.empty() || !l.baoshiList.empty() || !l.shanDianList.empty() ||
@@ -130,14 +140,7 @@ TEST_F(TouchListenerTest, SpecialBubblesGoToTheirOwnLists) {
         expectOnlyList(&list, c.key);
         EXPECT_FALSE(shot->getIsCollision()) << c.key;  // not a first contact for the general rule
         EXPECT_EQ(board_->getLandingCell().row != -1, c.setsLandingCell) << c.key;
-        // Clean up for the next case.
-        listener().clearAll();
-        shot->removeBubble2();
-        board_->removeBubbleFromList(target);
-        board_->clearBubble(3, 4, target);
-        target->removeBubble2();
-        frame();
-        listener().clearAll();
+        removeCase(shot, target);
     }
 }
 
@@ -183,13 +186,7 @@ TEST_F(TouchListenerTest, PropShotsAreSortedByProp) {
         EXPECT_TRUE(holds(list, target));
         expectOnlyList(&list, "prop");
         EXPECT_EQ(board_->getLandingCell().row != -1, c.setsLandingCell);
-        listener().clearAll();
-        shot->removeBubble2();
-        board_->removeBubbleFromList(target);
-        board_->clearBubble(3, 4, target);
-        target->removeBubble2();
-        frame();
-        listener().clearAll();
+        removeCase(shot, target);
     }
 }
 
