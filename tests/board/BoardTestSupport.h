@@ -15,6 +15,7 @@
 #include "board/Shoot.h"
 #include "board/TouchListener.h"
 #include "data/DataTestSupport.h"
+#include "data/GlobalData.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -163,6 +164,16 @@ protected:
         // Bubbles are placed by hand here: the scroller must not move the grid under them.
         board_->getScroller()->setIsHeld(true);
         scene_->addChild(board_);
+    }
+
+    // The board built again in a 960 x 1280 window, where the side bars frame the playfield.
+    void remakeBoardWithSideBars() {
+        engine::Director* director = engine::Director::getInstance();
+        director->setFrameSize(960, 1280);
+        director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedHeight);
+        GlobalData::sharedGlobalData()->haveSideBar = true;
+        board_->removeFromParent();
+        makeBoard();
     }
 
     // One game frame: the board's step, then the engine's (timers, actions, animations).

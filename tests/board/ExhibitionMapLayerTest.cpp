@@ -140,12 +140,7 @@ TEST_F(ExhibitionMapLayerTest, WallsAreThreeEdgesAndTheSideWallsCarryMarkers) {
 }
 
 TEST_F(ExhibitionMapLayerTest, WithSideBarsThePlayfieldIsCentred) {
-    engine::Director* director = engine::Director::getInstance();
-    director->setFrameSize(960, 1280);
-    director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedHeight);
-    GlobalData::sharedGlobalData()->haveSideBar = true;
-    board_->removeFromParent();
-    makeBoard();
+    remakeBoardWithSideBars();
     board_->setBroundBox();
     EXPECT_EQ(board_->getPosition(), engine::Vec2(120, 0));
     EXPECT_EQ(board_->getLauncher()->getPosition(), engine::Vec2(360, 410));

@@ -76,12 +76,7 @@ TEST_F(FieldTest, PiecesAreLaidOutFromTheRealPicturesWithTheirBodiesAndTags) {
 }
 
 TEST_F(FieldTest, WithSideBarsTheJarsStayCentredOnThePlayfield) {
-    engine::Director* director = engine::Director::getInstance();
-    director->setFrameSize(960, 1280);
-    director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedHeight);
-    GlobalData::sharedGlobalData()->haveSideBar = true;
-    board_->removeFromParent();
-    makeBoard();
+    remakeBoardWithSideBars();
     board_->initDownLayer();
     auto* field = dynamic_cast<Barathrum*>(board_->getDownLayer());
     GlobalData::sharedGlobalData()->haveSideBar = false;
