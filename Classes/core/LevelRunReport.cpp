@@ -40,7 +40,7 @@ public:
 
 private:
     void addBytes(const void* data, size_t size) {
-        hash_ = LevelFileVersion::fnv1a64(std::string(static_cast<const char*>(data), size), hash_);
+        hash_ = LevelFileVersion::fnv1a64(data, size, hash_);
     }
     uint64_t hash_ = LevelFileVersion::kFnvOffset;
 };

@@ -20,8 +20,13 @@ std::string LevelFileVersion::of(int level) {
 }
 
 uint64_t LevelFileVersion::fnv1a64(const std::string& bytes, uint64_t hash) {
-    for (unsigned char byte : bytes) {
-        hash ^= byte;
+    return fnv1a64(bytes.data(), bytes.size(), hash);
+}
+
+uint64_t LevelFileVersion::fnv1a64(const void* data, size_t size, uint64_t hash) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
         hash *= 0x100000001b3ull;
     }
     return hash;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,7 @@ public:
     // "" when the file is missing.
     static std::string of(int level);
     static uint64_t fnv1a64(const std::string& bytes, uint64_t hash = kFnvOffset);
+    static uint64_t fnv1a64(const void* data, size_t size, uint64_t hash = kFnvOffset);
 
     static constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull;
 };
