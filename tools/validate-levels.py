@@ -227,6 +227,9 @@ def main():
     parser.add_argument("--csv", default=None, help="also write the per level and skill figures as CSV")
     parser.add_argument("--runs", default=None, help="also keep every result line (JSON lines)")
     args = parser.parse_args()
+    if not os.access(args.program, os.X_OK):
+        print(f"validate-levels.py: no program at {args.program} (build it first: make build)", file=sys.stderr)
+        return 2
     skills = args.skills.split(",")
     levels = parse_levels(args.levels) if args.levels else shipped_numbers()
     jobs = [(level, skill, seed) for level in levels for skill in skills for seed in range(1, args.seeds + 1)]
