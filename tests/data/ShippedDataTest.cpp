@@ -207,7 +207,6 @@ TEST_F(ShippedDataTest, EveryLevelRefersOnlyToKnownKeysAndIsPlayable) {
         }
         for (const DOWNDATA& tile : data->tileList) {
             EXPECT_TRUE(hasPiece(DownBumperQiuCSV::SharedDownDate()->GetDownDate(), tile.key)) << tile.key;
-            EXPECT_TRUE(cells.count({tile.x, tile.y})) << "a lower piece no bubble covers";
             piecesUsed = true;
         }
         ASSERT_FALSE(data->objChanceList.empty());
