@@ -27,6 +27,12 @@ import time
 from levels import LEVELS, shipped_numbers
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# Only a full run may replace the committed report; a run over some levels, seeds or skills
+# writes beside the build so it never leaves a report of one level behind.
+COMMITTED_REPORT = os.path.join(ROOT, "assets-src", "levels", "report.md")
+PARTIAL_REPORT = os.path.join(ROOT, "build", "level-report.md")
+FULL_SEEDS = 20
+FULL_SKILLS = "beginner,average,strong"
 EASY_LEVELS = range(1, 6)
 EASY_WIN_RATE = 90
 HARD_WIN_RATE = (30, 60)
@@ -217,13 +223,15 @@ def write_csv(path, levels, skills, table):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--seeds", type=int, default=20)
-    parser.add_argument("--skills", default="beginner,average,strong",
+    parser.add_argument("--seeds", type=int, default=FULL_SEEDS)
+    parser.add_argument("--skills", default=FULL_SKILLS,
                         help="comma-separated; the curve is measured with average and strong")
     parser.add_argument("--levels", help="e.g. 1-12,15 (default: every shipped level)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "app", "desktop", "bubble"))
-    parser.add_argument("--report", default=os.path.join(ROOT, "assets-src", "levels", "report.md"))
+    parser.add_argument("--report", default=None,
+                        help=f"default: {os.path.relpath(COMMITTED_REPORT, ROOT)} for a full run (every level, "
+                             f"{FULL_SEEDS} seeds, every skill), {os.path.relpath(PARTIAL_REPORT, ROOT)} otherwise")
     parser.add_argument("--csv", default=None, help="also write the per level and skill figures as CSV")
     parser.add_argument("--runs", default=None, help="also keep every result line (JSON lines)")
     args = parser.parse_args()
@@ -232,6 +240,10 @@ def main():
         return 2
     skills = args.skills.split(",")
     levels = parse_levels(args.levels) if args.levels else shipped_numbers()
+    if args.report is None:
+        full = levels == shipped_numbers() and args.seeds == FULL_SEEDS and args.skills == FULL_SKILLS
+        args.report = COMMITTED_REPORT if full else PARTIAL_REPORT
+        os.makedirs(os.path.dirname(args.report), exist_ok=True)
     jobs = [(level, skill, seed) for level in levels for skill in skills for seed in range(1, args.seeds + 1)]
     started = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
