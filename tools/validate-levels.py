@@ -42,8 +42,11 @@ NO_WALKOVER_FROM = 41
 WALKOVER_RATE = 95
 BEST_WIN_RATE = 60
 STRETCH = 10  # levels per stretch of the set-wide checks
-# The beginner's wins fall from this stretch on; the last stretch is the hardest of all.
+# The beginner's wins fall from this stretch on (a stretch may win a little more than the one
+# before, FALL_TOLERANCE points, for its relief levels; none beats the first), and the last
+# stretch is the hardest of all.
 FALLING_FROM = 31
+FALL_TOLERANCE = 5
 GOAL_NAMES = {0: "uncover", 1: "pop", 2: "break"}
 
 
@@ -267,12 +270,13 @@ def set_verdict(levels, skills, table):
     whole = stretches(levels)
     problems = []
     falling = [s for s in whole if s.start >= FALLING_FROM]
-    if lowest in skills:
+    if lowest in skills and falling:
+        first = stretch_rate(table, falling[0], lowest)
         for before, after in zip(falling, falling[1:]):
-            if after.start == before.stop and stretch_rate(table, after, lowest) > stretch_rate(table, before, lowest):
-                problems.append(f"{lowest} wins more of {after.start}-{after.stop - 1} "
-                                f"({stretch_rate(table, after, lowest):.1f} %) than of {before.start}-{before.stop - 1} "
-                                f"({stretch_rate(table, before, lowest):.1f} %)")
+            rate_before, rate_after = stretch_rate(table, before, lowest), stretch_rate(table, after, lowest)
+            if after.start == before.stop and (rate_after > rate_before + FALL_TOLERANCE or rate_after > first):
+                problems.append(f"{lowest} wins {rate_after:.1f} % of {after.start}-{after.stop - 1}, "
+                                f"{before.start}-{before.stop - 1} {rate_before:.1f} % (the first stretch {first:.1f} %)")
     if middle in skills and len(whole) > 1 and whole[-1].stop - 1 == max(shipped_numbers()):
         last = stretch_rate(table, whole[-1], middle)
         for other in whole[:-1]:
@@ -308,8 +312,9 @@ def write_report(path, levels, skills, seeds, table, set_problems):
                f"{NO_WALKOVER_FROM} on {middle} wins at most {WALKOVER_RATE} % except on the relief level "
                f"after a hard one, that {best} wins every level, at least {BEST_WIN_RATE} % of its runs, and "
                f"that {best}'s wins earn on average at least as many stars as {lowest}'s. Over the set "
-               f"(\"Stretches\"): {lowest}'s mean win rate does not rise from one ten-level stretch to the "
-               f"next from {FALLING_FROM} on, and the last stretch is the hardest for {middle}.")
+               f"(\"Stretches\"): from {FALLING_FROM} on {lowest}'s mean win rate over ten levels rises by at "
+               f"most {FALL_TOLERANCE} points from one stretch to the next (a relief level) and never above "
+               f"the first of them, and the last stretch is the hardest for {middle}.")
     out.append("")
     head = ["level", "goal", "shots", "rows", "star1 / star2 / star3"]
     for skill in skills:
