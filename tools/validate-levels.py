@@ -47,6 +47,7 @@ STRETCH = 10  # levels per stretch of the set-wide checks
 # stretch is the hardest of all.
 FALLING_FROM = 31
 FALL_TOLERANCE = 5
+HARDEST_STRETCH = range(91, 101)
 GOAL_NAMES = {0: "uncover", 1: "pop", 2: "break"}
 
 
@@ -277,12 +278,13 @@ def set_verdict(levels, skills, table):
             if after.start == before.stop and (rate_after > rate_before + FALL_TOLERANCE or rate_after > first):
                 problems.append(f"{lowest} wins {rate_after:.1f} % of {after.start}-{after.stop - 1}, "
                                 f"{before.start}-{before.stop - 1} {rate_before:.1f} % (the first stretch {first:.1f} %)")
-    if middle in skills and len(whole) > 1 and whole[-1].stop - 1 == max(shipped_numbers()):
-        last = stretch_rate(table, whole[-1], middle)
-        for other in whole[:-1]:
-            if stretch_rate(table, other, middle) <= last:
+    if middle in skills and HARDEST_STRETCH in whole:
+        last = stretch_rate(table, HARDEST_STRETCH, middle)
+        for other in whole:
+            if other != HARDEST_STRETCH and stretch_rate(table, other, middle) <= last:
                 problems.append(f"{middle} wins {stretch_rate(table, other, middle):.1f} % of {other.start}-"
-                                f"{other.stop - 1}, no more than of the last stretch ({last:.1f} %)")
+                                f"{other.stop - 1}, no more than of {HARDEST_STRETCH.start}-"
+                                f"{HARDEST_STRETCH.stop - 1} ({last:.1f} %)")
     return problems
 
 
@@ -314,7 +316,7 @@ def write_report(path, levels, skills, seeds, table, set_problems):
                f"that {best}'s wins earn on average at least as many stars as {lowest}'s. Over the set "
                f"(\"Stretches\"): from {FALLING_FROM} on {lowest}'s mean win rate over ten levels rises by at "
                f"most {FALL_TOLERANCE} points from one stretch to the next (a relief level) and never above "
-               f"the first of them, and the last stretch is the hardest for {middle}.")
+               f"the first of them, and {HARDEST_STRETCH.start}-{HARDEST_STRETCH.stop - 1} is the hardest for {middle}.")
     out.append("")
     head = ["level", "goal", "shots", "rows", "star1 / star2 / star3"]
     for skill in skills:
