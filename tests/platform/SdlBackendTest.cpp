@@ -9,6 +9,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/SdlRenderer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineTest.h"
 
@@ -175,5 +176,23 @@ TEST_F(HeadlessBackendTest, RunsFixedFramesSilentlyAndStopsWhenAskedToEnd) {
     EXPECT_EQ(recorder->times, std::vector<float>(5, 0.5f));
     recorder->endOnFrame = 7;
     EXPECT_EQ(backend.run(10), 2u);
+    AudioEngine::destroyInstance();
+}
+
+// Headless frames walk nothing for drawing unless a test asks them to count what would be drawn.
+TEST_F(HeadlessBackendTest, CountsDrawsOnlyWhenAskedTo) {
+    HeadlessBackend backend(720, 1280);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(10, 20, 30, 255)));
+    director()->runWithScene(scene);
+    backend.run(2);
+    EXPECT_FALSE(backend.isCountingDraws());
+    EXPECT_EQ(director()->getRenderer(), nullptr);
+    EXPECT_EQ(backend.renderer().drawCalls(), 0u);
+    backend.setCountingDraws(true);
+    backend.run(1);
+    EXPECT_EQ(backend.renderer().drawCalls(), 1u);
+    backend.setCountingDraws(false);
+    EXPECT_EQ(director()->getRenderer(), nullptr);
     AudioEngine::destroyInstance();
 }
