@@ -1,7 +1,7 @@
 // Whole levels as the bot plays them headless (seed 1, average skill), as `bubble --headless
-// --level N --seed 1 --bot average` runs them: the cost of a frame split into Box2D's step (as
-// the world measures it, contact callbacks included) and everything else the game and the
-// engine do, and their ratio. Each run prints the bot's result line on stderr, so a figure can be
+// --level N --seed 1 --bot average` runs them: the cost of a frame of the level in play split
+// into Box2D's step (as the world measures it, contact callbacks included) and everything else
+// the game, the bot and the engine do, and their ratio. Each run prints the bot's result line on stderr, so a figure can be
 // checked against the program's own run of the same level.
 //
 //     build/bench/bench_levels [--benchmark_filter=BM_BotLevel/20]
@@ -75,12 +75,21 @@ public:
     bool started() const { return started_; }
     bool done() const { return bot_->isDone() || engine::Director::getInstance()->isEndRequested(); }
 
-    // One frame; adds its whole time and its physics step's time.
-    void frame(double& frameSeconds, double& stepSeconds) {
+    // One frame; adds its whole time and its physics step's time to the level's frames, or its
+    // time to `otherSeconds` when no level ran at its start (the loading screen, the level's
+    // scene being built, the frames after the level was left).
+    void frame(double& frameSeconds, double& stepSeconds, double& otherSeconds, unsigned& levelFrames) {
         using Clock = std::chrono::steady_clock;
+        const bool inLevel = LevelRunReport::runningHud() && !engine::Director::getInstance()->getNextScene();
         const Clock::time_point start = Clock::now();
         backend_->run(1, kFrame);
-        frameSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!inLevel) {
+            otherSeconds += seconds;
+            return;
+        }
+        frameSeconds += seconds;
+        ++levelFrames;
         // The world of the level that ran this frame (leaving the level replaces it). A frame in
         // which the world did not step (a paused board) leaves its profile as it was.
         if (const PlayerAbilityLayer* hud = LevelRunReport::runningHud()) {
@@ -104,10 +113,13 @@ private:
     b2Profile lastProfile_{};
 };
 
+// Counters: the level's frames and the per-frame cost of the frames in which it ran (frame_us),
+// split into the physics step (physics_us) and the rest (rest_us), their ratio
+// (frame_per_physics), and the time of the frames around it (loading and leaving, other_ms).
 void BM_BotLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    double frameSeconds = 0, stepSeconds = 0;
-    unsigned frames = 0;
+    double frameSeconds = 0, stepSeconds = 0, otherSeconds = 0;
+    unsigned levelFrames = 0;
     std::string line;
     for (auto _ : state) {
         BotRun run(level);
@@ -115,21 +127,20 @@ void BM_BotLevel(benchmark::State& state) {
             state.SkipWithError("the application did not start");
             return;
         }
-        frames = 0;
-        while (frames < kFrameCap && !run.done()) {
-            run.frame(frameSeconds, stepSeconds);
-            ++frames;
-        }
+        unsigned frames = 0;
+        for (; frames < kFrameCap && !run.done(); ++frames)
+            run.frame(frameSeconds, stepSeconds, otherSeconds, levelFrames);
         line = run.resultLine(frames);
     }
     const double runs = static_cast<double>(state.iterations());
-    const double perFrame = frameSeconds / (runs * frames);
-    const double stepPerFrame = stepSeconds / (runs * frames);
-    state.counters["frames"] = frames;
+    const double perFrame = levelFrames ? frameSeconds / levelFrames : 0;
+    const double stepPerFrame = levelFrames ? stepSeconds / levelFrames : 0;
+    state.counters["frames"] = static_cast<double>(levelFrames) / runs;
     state.counters["frame_us"] = perFrame * 1e6;
     state.counters["physics_us"] = stepPerFrame * 1e6;
     state.counters["rest_us"] = (perFrame - stepPerFrame) * 1e6;
     state.counters["frame_per_physics"] = stepPerFrame > 0 ? perFrame / stepPerFrame : 0;
+    state.counters["other_ms"] = otherSeconds / runs * 1e3;
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 BENCHMARK(BM_BotLevel)->Arg(1)->Arg(12)->Arg(20)->Arg(40)->Iterations(1)->Unit(benchmark::kMillisecond);
