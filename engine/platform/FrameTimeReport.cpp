@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 
@@ -12,6 +13,15 @@ void FrameTimeReport::addFrame(double seconds, unsigned drawCalls, bool presente
         ++presented_;
         presentedDraws_ += drawCalls;
     }
+    if (period_ > 0 && sink_ && times_.size() >= period_) {
+        sink_(text());
+        clear();
+    }
+}
+
+void FrameTimeReport::reportEvery(size_t frames, std::function<void(const std::string&)> sink) {
+    period_ = frames;
+    sink_ = std::move(sink);
 }
 
 double FrameTimeReport::percentile(double fraction) const {

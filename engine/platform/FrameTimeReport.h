@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,12 @@ public:
     // worst 2.04 ms; 23.0 draws per presented frame".
     std::string text() const;
     void clear();
+    // Every `frames` frames (0: never), hands text() to `sink` and starts over: a running report.
+    void reportEvery(size_t frames, std::function<void(const std::string&)> sink);
 
 private:
+    size_t period_ = 0;
+    std::function<void(const std::string&)> sink_;
     std::vector<double> times_;
     unsigned presented_ = 0;
     unsigned long long presentedDraws_ = 0;

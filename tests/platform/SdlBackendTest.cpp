@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -185,6 +186,16 @@ TEST(FrameTimeReportTest, PrintsItsPercentilesPresentedFramesAndDraws) {
     report.clear();
     EXPECT_EQ(report.frameCount(), 0u);
     EXPECT_EQ(report.text().substr(0, 22), "0 frames, 0 presented:");
+
+    // A running report: a line every 3 frames, each over its own frames.
+    std::vector<std::string> lines;
+    report.reportEvery(3, [&lines](const std::string& line) { lines.push_back(line); });
+    for (int i = 1; i <= 7; ++i)
+        report.addFrame(i / 1000.0, 2, true);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(0, lines[1].find(';')),
+              "3 frames, 3 presented: frame time median 5.00 ms, 95th 6.00 ms, 99th 6.00 ms, worst 6.00 ms");
+    EXPECT_EQ(report.frameCount(), 1u);
 }
 
 // The window's loop hands the frames to the report it is given.
