@@ -311,14 +311,14 @@ bool ExhibitionMapLayer::GetRowColIsNullByPos(int x, int y) const {
     std::vector<RowCol> around;
     for (const Shoot* bubble : bubbleList_) {
         const BUBBLE_DATA& data = bubble->getBubbleData();
-        if (data.funcType == 1 || !bubble->getIsAnchored() || !bubble->getSprite()) {
+        if (data.funcType == kFunctionAir || !bubble->getIsAnchored() || !bubble->getSprite()) {
             continue;
         }
         const engine::Vec2 at = bubble->getSprite()->getPosition();
         if (distance(px, py, at.x, at.y + scrollOffset_) < grid::kBlockingDistance) {
             return false;
         }
-        if (data.armFileNum > 0 || data.funcType == 6) {
+        if (data.armFileNum > 0 || data.funcType == kFunctionGem) {
             around.clear();
             GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
             for (const RowCol& cell : around) {

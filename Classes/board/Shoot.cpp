@@ -78,7 +78,7 @@ bool tableHasKind(const std::string& key) {
 std::string fallbackReadyKind() {
     const std::vector<BUBBLE_DATA>& rows = BumperQiuCSVData::SharedBubbleDate()->GetBubbleDate();
     for (const BUBBLE_DATA& row : rows) {
-        if (row.funcType == 0) {
+        if (row.funcType == kFunctionNormal) {
             return row.key;
         }
     }
@@ -467,21 +467,21 @@ void Shoot::pop() {
     if (sprite_ && hud) {
         const engine::Vec2 at(sprite_->getPositionX(), sprite_->getPositionY() + scrollOffset());
         switch (data_.funcType) {
-            case 0:
+            case kFunctionNormal:
                 hud->addScore(5, at, this);
                 hud->musicBubbleRemove();
                 break;
-            case 1:
+            case kFunctionAir:
                 hud->addScore(20, at, this);
                 hud->musicBubbleRemove();
                 break;
-            case 2:
+            case kFunctionLightning:
                 hud->musicLightBubbleSpark();
                 break;
-            case 3:
+            case kFunctionStone:
                 hud->musicRockRemove();
                 break;
-            case 4:
+            case kFunctionBlackHole:
                 hud->addScore(300, at, this);
                 hud->musicBlackHoleBlast();
                 break;
@@ -501,7 +501,7 @@ void Shoot::pop() {
     }
     setIsWaitRemove(false);
     setIsRemoving(true);
-    const bool lightning = data_.funcType == 2;
+    const bool lightning = data_.funcType == kFunctionLightning;
     if (lightning) {
         setIsShanDianRemoving(true);
     } else {
@@ -530,7 +530,7 @@ void Shoot::playPopAnimation() {
     if (armName_ == "vfx_cat") {
         BGMControl::sharedSoundControl()->playEffect("catsave");
     }
-    if (data_.funcType == 6 && hud) {
+    if (data_.funcType == kFunctionGem && hud) {
         hud->musicGemBreak();
     }
     animation->setFrameEventCallFunc([this](engine::Bone*, const std::string&, int, int) {

@@ -4,6 +4,8 @@
 
 #include <box2d/box2d.h>
 
+#include "data/BumperQiuCSVData.h"
+
 class BoardHud;
 class ExhibitionMapLayer;
 class Shoot;
@@ -84,7 +86,7 @@ private:
 
     static bool isBubble(const engine::Node* node);
     static bool isFlyingBubble(const engine::Node* node);
-    static int functionTypeOf(const engine::Node* node);
+    static BubbleFunction functionTypeOf(const engine::Node* node);
     static void queue(ContactList& list, b2Contact* contact);
 
     engine::Node* gameScene_ = nullptr;

@@ -533,7 +533,7 @@ void PlayerAbilityLayer::sureRemoveBubble(Shoot* bubble) {
     if (goalType_ == 1)
         counts = bubble->getArmatureName() == goalArmature_;
     else if (goalType_ == 2)
-        counts = data.funcType == 6 && data.gemLayout == 0;
+        counts = data.funcType == kFunctionGem && data.gemLayout == 0;
     else if (goalType_ == 0)
         counts = board_->getDownPiece(bubble->getRowIndex(), bubble->getColumnIndex()) != nullptr;
     if (counts)
@@ -554,7 +554,7 @@ void PlayerAbilityLayer::showRemoveBubble(Shoot* bubble) {
             return;
         start = board_->getPosByRowAndCol(row, col);
     } else if (goalType_ == 2) {
-        if (bubble->getBubbleData().funcType != 6)
+        if (bubble->getBubbleData().funcType != kFunctionGem)
             return;
         start = board_->getPosByRowAndCol(row, col);
         play("catsave");

@@ -24,17 +24,11 @@ namespace {
 
 constexpr int kCeilingTag = 9999;
 constexpr int kFuzzballTag = 75682;
-constexpr int kNormal = 0;
-constexpr int kAir = 1;
-constexpr int kLightning = 2;
-constexpr int kStone = 3;
-constexpr int kBlackHole = 4;
-constexpr int kGem = 6;
 constexpr float kThrowSideImpulse = 30.0f;
 constexpr float kThrowUpImpulse = 80.0f;
 
-int functionType(const Shoot* bubble) {
-    return bubble ? bubble->getBubbleData().funcType : -1;
+BubbleFunction functionType(const Shoot* bubble) {
+    return bubble ? bubble->getBubbleData().funcType : kFunctionNone;
 }
 
 bool hasTag(const engine::RefPtr<engine::Node>& node, int tag) {
@@ -451,12 +445,12 @@ void DisappearLogic::checkRoundYunDuo(Shoot* bubble) {
 }
 
 void DisappearLogic::checkRoundBall(Shoot* bubble) {
-    if (functionType(bubble) != kNormal || !bubble->isInGrid()) {
+    if (functionType(bubble) != kFunctionNormal || !bubble->isInGrid()) {
         return;
     }
     for (const RowCol& next : around(bubble->getRowCol())) {
         Shoot* neighbour = board_->getBubble(next.row, next.col);
-        if (functionType(neighbour) == kStone) {
+        if (functionType(neighbour) == kFunctionStone) {
             removeBubble(neighbour);
             fallPair();
         }
@@ -484,8 +478,8 @@ void DisappearLogic::FallBall(const std::vector<RowCol>& cells) {
         if (!bubble) {
             continue;  // released by an earlier step of this release
         }
-        const int type = functionType(bubble);
-        if (type == kLightning) {
+        const BubbleFunction type = functionType(bubble);
+        if (type == kFunctionLightning) {
             giveBodyIfConcealed(bubble);
             checkLightningBall(bubble);
             // Whatever happened to its row, the lightning bubble leaves its cell: otherwise the
@@ -494,7 +488,7 @@ void DisappearLogic::FallBall(const std::vector<RowCol>& cells) {
                 removeBubble(bubble);
             }
             fallPair();
-        } else if (type == kAir || type == kStone || type == kBlackHole || type == 5 || type == kGem) {
+        } else if (type == kFunctionAir || type == kFunctionStone || type == kFunctionBlackHole || type == kFunctionOtherSpecial || type == kFunctionGem) {
             releaseCell(cell, bubble);
             bubble->removeBubble();
         } else {
@@ -507,7 +501,7 @@ void DisappearLogic::FallBall(const std::vector<RowCol>& cells) {
 // --- special bubbles ---
 
 bool DisappearLogic::checkLightningBall(Shoot* bubble) {
-    if (functionType(bubble) != kLightning) {
+    if (functionType(bubble) != kFunctionLightning) {
         return false;
     }
     const int row = bubble->getRowIndex();
@@ -527,7 +521,7 @@ void DisappearLogic::disposeKongqiBall() {
     for (const Parts* parts : partsOf(listener_->kongqiList)) {
         Shoot* shot = nullptr;
         Shoot* air = nullptr;
-        if (shotAndTarget(*parts, &shot, &air) && functionType(air) == kAir) {
+        if (shotAndTarget(*parts, &shot, &air) && functionType(air) == kFunctionAir) {
             removeBubble(air);
             break;
         }
@@ -539,7 +533,7 @@ void DisappearLogic::disposeShanDianBall() {
     for (const Parts* parts : partsOf(listener_->shanDianList)) {
         Shoot* shot = nullptr;
         Shoot* lightning = nullptr;
-        if (shotAndTarget(*parts, &shot, &lightning) && functionType(lightning) == kLightning &&
+        if (shotAndTarget(*parts, &shot, &lightning) && functionType(lightning) == kFunctionLightning &&
             isInPlay(shot)) {
             checkLightningBall(lightning);
             removeBubble(shot);
@@ -555,7 +549,7 @@ bool DisappearLogic::disposeHeiDongBall() {
     for (const Parts* parts : partsOf(listener_->heiDongList)) {
         Shoot* shot = nullptr;
         Shoot* hole = nullptr;
-        if (!shotAndTarget(*parts, &shot, &hole) || functionType(hole) != kBlackHole || !isInPlay(shot)) {
+        if (!shotAndTarget(*parts, &shot, &hole) || functionType(hole) != kFunctionBlackHole || !isInPlay(shot)) {
             continue;
         }
         shot->removeBubble2();
@@ -578,7 +572,7 @@ void DisappearLogic::disposeGemBall() {
     for (const Parts* parts : partsOf(listener_->baoshiList)) {
         Shoot* shot = nullptr;
         Shoot* gem = nullptr;
-        if (!shotAndTarget(*parts, &shot, &gem) || functionType(gem) != kGem || !isInPlay(shot)) {
+        if (!shotAndTarget(*parts, &shot, &gem) || functionType(gem) != kFunctionGem || !isInPlay(shot)) {
             continue;
         }
         const int colour = colourOf(shot);
@@ -611,7 +605,7 @@ void DisappearLogic::checkGroundGem(Shoot* bubble) {
     Shoot* gemCell = nullptr;
     for (const RowCol& next : around(bubble->getRowCol())) {
         Shoot* neighbour = board_->getBubble(next.row, next.col);
-        if (functionType(neighbour) == kGem) {
+        if (functionType(neighbour) == kFunctionGem) {
             gemCell = neighbour;
             break;
         }
@@ -621,7 +615,7 @@ void DisappearLogic::checkGroundGem(Shoot* bubble) {
     }
     for (const RowCol& next : around(gemCell->getRowCol())) {
         Shoot* neighbour = board_->getBubble(next.row, next.col);
-        if (functionType(neighbour) == kGem && neighbour->getBubbleData().gemLayout == 0) {
+        if (functionType(neighbour) == kFunctionGem && neighbour->getBubbleData().gemLayout == 0) {
             disposeGemBall(neighbour, bubble);
             return;
         }
@@ -657,7 +651,7 @@ void DisappearLogic::disposeHuoQiuBall() {
             !target->isInGrid()) {
             continue;
         }
-        if (functionType(target) == kGem) {
+        if (functionType(target) == kFunctionGem) {
             board_->removeBubbleFromList(fireball);
             fireball->removeHuoQiu();
             break;
@@ -681,7 +675,7 @@ void DisappearLogic::disposeZhaDanBall() {
         const RowCol landing = board_->getLandingCell().toRowCol();
         for (const RowCol& next : around(landing)) {
             Shoot* neighbour = board_->getBubble(next.row, next.col);
-            if (neighbour && functionType(neighbour) != kGem) {
+            if (neighbour && functionType(neighbour) != kFunctionGem) {
                 removeBubble(neighbour);
             }
         }
@@ -711,7 +705,7 @@ void DisappearLogic::disposeCaiQiuBall() {
         for (int row = std::max(0, highest); row < grid::kRows; ++row) {
             for (int col = 0; col < grid::colsInRow(row); ++col) {
                 Shoot* bubble = board_->getBubble(row, col);
-                if (bubble && bubble->getBubbleData().key == key && functionType(bubble) != kGem) {
+                if (bubble && bubble->getBubbleData().key == key && functionType(bubble) != kFunctionGem) {
                     removeBubble(bubble);
                 }
             }
