@@ -169,7 +169,7 @@ void ExhibitionMapLayer::createCeiling() {
         engine::log("Board: \"%s\" is missing; the ceiling stays invisible", kCeilingPicture);
         ceilingPicture_ = engine::Node::create();
     }
-    ceilingPicture_->setTag(kCeilingTag);
+    ceilingPicture_->setTag(TouchListener::kCeilingTag);
     addChild(ceilingPicture_, 0);
     const bool sideBar = GlobalData::sharedGlobalData()->haveSideBar;
     b2BodyDef def;
@@ -233,7 +233,7 @@ void ExhibitionMapLayer::setBroundBox() {
     addEdge(b2Vec2(0, 0), b2Vec2(static_cast<float>(static_cast<int>(win.width)) / grid::kPtm, 0), nullptr);
     for (float x : {0.0f, right}) {
         engine::Node* marker = engine::Node::create();
-        marker->setTag(kWallTag);
+        marker->setTag(TouchListener::kWallTag);
         addChild(marker, 0);
         addEdge(b2Vec2(x, top), b2Vec2(x, 0), marker);
     }

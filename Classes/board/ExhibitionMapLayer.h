@@ -39,8 +39,6 @@ public:
     static constexpr int kReadyZ = 4999;
     static constexpr int kDownPieceZ = 800;
     static constexpr int kScrollerZ = 2;
-    static constexpr int kCeilingTag = 9999;
-    static constexpr int kWallTag = 65824;
     static constexpr int kReadyActionTag = 999999;
     static constexpr float kShotSpeed = 50.0f;  // metres per second
     static constexpr const char* kCeilingPicture = "MasterMap/top.png";

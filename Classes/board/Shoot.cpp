@@ -1,7 +1,5 @@
 #include "board/Shoot.h"
 
-#include <cstdlib>
-
 #include <box2d/box2d.h>
 
 #include "board/BoardHud.h"
@@ -13,6 +11,7 @@
 #include "bottom/UpBumperQiuCSV.h"
 #include "data/BGMControl.h"
 #include "data/NumberedPattern.h"
+#include "data/RandomUnit.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/core/Log.h"
@@ -24,11 +23,6 @@ const char* const kLeaveTimer = "shoot_leave";
 const char* const kGemShape = "gem";
 const char* const kCoverRemove = "vfx_yunduo_Remove";
 const int kReadyKindRows = 8;
-
-// One draw in [0, 1) from the game's seeded source.
-double randomUnit() {
-    return static_cast<double>(lrand48()) * (1.0 / 2147483648.0);
-}
 
 uintptr_t asUserData(engine::Node* node) {
     return reinterpret_cast<uintptr_t>(node);

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include "bottom/ToyDown.h"
 #include "data/BumperQiuCSVData.h"
 
 class BoardHud;
@@ -34,7 +35,7 @@ public:
     static constexpr int kBubbleTag = 8888;
     static constexpr int kCeilingTag = 9999;
     static constexpr int kWallTag = 65824;
-    static constexpr int kFuzzballTag = 75682;
+    static constexpr int kFuzzballTag = ToyDown::kHolderTag;
     static constexpr int kFirstCollectorTag = 50001;
     static constexpr int kLastCollectorTag = 50005;
     static constexpr int kFirstBucketTag = 50011;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "board/BoardRules.h"
 #include "board/ExhibitionMapLayer.h"
@@ -16,6 +15,7 @@
 #include "data/BumperQiuCSVData.h"
 #include "data/CustomsJsonData.h"
 #include "data/GlobalData.h"
+#include "data/RandomUnit.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
@@ -65,11 +65,6 @@ std::string number(int value) {
 
 float distance(const engine::Vec2& a, const engine::Vec2& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// A 31-bit draw of the one random source scaled into [0, 1).
-double randomUnit() {
-    return static_cast<double>(lrand48()) * (1.0 / 2147483648.0);
 }
 
 engine::KeyValueStore* store() {

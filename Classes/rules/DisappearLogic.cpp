@@ -12,6 +12,7 @@
 #include "board/Shoot.h"
 #include "bottom/BottomField.h"
 #include "data/GlobalData.h"
+#include "data/RandomUnit.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int kCeilingTag = 9999;
-constexpr int kFuzzballTag = 75682;
 constexpr float kThrowSideImpulse = 30.0f;
 constexpr float kThrowUpImpulse = 80.0f;
 
@@ -33,11 +32,6 @@ BubbleFunction functionType(const Shoot* bubble) {
 
 bool hasTag(const engine::RefPtr<engine::Node>& node, int tag) {
     return node && node->getTag() == tag;
-}
-
-// One draw in [0, 1) from the game's seeded source.
-double randomUnit() {
-    return static_cast<double>(lrand48()) * (1.0 / 2147483648.0);
 }
 
 std::vector<RowCol> around(RowCol cell) {
@@ -206,10 +200,10 @@ void DisappearLogic::disposeContactBall() {
                 shotAndTarget(*parts, &shot, &other);
             }
         } else {
-            if (hasTag(parts->nodeA, kCeilingTag) && b && b->getRowIndex() == -1 && !b->getIsRemove()) {
+            if (hasTag(parts->nodeA, TouchListener::kCeilingTag) && b && b->getRowIndex() == -1 && !b->getIsRemove()) {
                 shot = b;
             }
-            if (hasTag(parts->nodeB, kCeilingTag) && a && a->getRowIndex() == -1 && !a->getIsRemove()) {
+            if (hasTag(parts->nodeB, TouchListener::kCeilingTag) && a && a->getRowIndex() == -1 && !a->getIsRemove()) {
                 shot = a;
             }
             ceiling = true;
@@ -748,9 +742,9 @@ void DisappearLogic::disposeMaoQiuBall() {
     const std::vector<const Parts*> entries = partsOf(listener_->maoQiuList);
     if (!entries.empty() && bottomField_) {
         const Parts& first = *entries.front();
-        if (first.bubbleA && hasTag(first.nodeB, kFuzzballTag)) {
+        if (first.bubbleA && hasTag(first.nodeB, TouchListener::kFuzzballTag)) {
             bottomField_->addFuzzballScore(first.nodeB.get(), first.bubbleA.get());
-        } else if (first.bubbleB && hasTag(first.nodeA, kFuzzballTag)) {
+        } else if (first.bubbleB && hasTag(first.nodeA, TouchListener::kFuzzballTag)) {
             bottomField_->addFuzzballScore(first.nodeA.get(), first.bubbleB.get());
         }
     }
