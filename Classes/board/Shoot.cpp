@@ -463,31 +463,31 @@ void Shoot::pop() {
         switch (data_.funcType) {
             case kFunctionNormal:
                 hud->addScore(5, at, this);
-                hud->musicBubbleRemove();
+                hud->playCue(SoundCue::BubbleRemove);
                 break;
             case kFunctionAir:
                 hud->addScore(20, at, this);
-                hud->musicBubbleRemove();
+                hud->playCue(SoundCue::BubbleRemove);
                 break;
             case kFunctionLightning:
-                hud->musicLightBubbleSpark();
+                hud->playCue(SoundCue::LightBubbleSpark);
                 break;
             case kFunctionStone:
-                hud->musicRockRemove();
+                hud->playCue(SoundCue::RockRemove);
                 break;
             case kFunctionBlackHole:
                 hud->addScore(300, at, this);
-                hud->musicBlackHoleBlast();
+                hud->playCue(SoundCue::BlackHoleBlast);
                 break;
             default:
                 break;
         }
     }
     if (hud && getIsZhaDan()) {
-        hud->musicBombExplode();
+        hud->playCue(SoundCue::BombExplode);
     }
     if (hud && getIsHuoQiu()) {
-        hud->musicFlameBubble();
+        hud->playCue(SoundCue::FlameBubble);
     }
     if (body_ && isInGrid() && board_) {
         const engine::Vec2 cell = board_->getPosByRowAndCol(row_, column_);
@@ -525,7 +525,7 @@ void Shoot::playPopAnimation() {
         BGMControl::sharedSoundControl()->playEffect("catsave");
     }
     if (data_.funcType == kFunctionGem && hud) {
-        hud->musicGemBreak();
+        hud->playCue(SoundCue::GemBreak);
     }
     animation->setFrameEventCallFunc([this](engine::Bone*, const std::string&, int, int) {
         if (board_ && board_->getHud()) {
@@ -644,7 +644,7 @@ void Shoot::removeHuoQiu() {
     setIsRemoving(true);
     BoardHud* hud = board_ ? board_->getHud() : nullptr;
     if (hud) {
-        hud->musicFlameBubble();
+        hud->playCue(SoundCue::FlameBubble);
     }
     startBurst("vfx_fireball_Remove");
 }
@@ -653,7 +653,7 @@ void Shoot::removeZhaDan() {
     setIsRemoving(true);
     BoardHud* hud = board_ ? board_->getHud() : nullptr;
     if (hud) {
-        hud->musicBombExplode();
+        hud->playCue(SoundCue::BombExplode);
     }
     startBurst("vfx_zhadan_Remove");
 }

@@ -239,7 +239,7 @@ void Barathrum::playTubeBall(int collectorTag) {
     }
     FieldHud* hud = board_->getFieldHud();
     if (hud) {
-        hud->musicBubbleDownToBucket();
+        hud->playCue(SoundCue::BubbleDownToBucket);
     }
     // A tube that is still emitting keeps its animation; the label shows all the same.
     if (!tube->getAnimation()->isPlaying()) {

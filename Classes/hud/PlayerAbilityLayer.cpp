@@ -1098,56 +1098,37 @@ void PlayerAbilityLayer::play(const char* effect) const {
     BGMControl::sharedSoundControl()->playEffect(effect, false);
 }
 
-void PlayerAbilityLayer::musicShotNotRemove() {
-    play("noeliminate");
-}
-void PlayerAbilityLayer::musicBubbleRemove() {
-    play("eliminate");
-}
-void PlayerAbilityLayer::musicRockRemove() {
-    play("rock");
-}
-void PlayerAbilityLayer::musicLightBubbleSpark() {
-    play("lightning");
-}
-void PlayerAbilityLayer::musicBlackHoleBlast() {
-    play("blackhole");
-}
-void PlayerAbilityLayer::musicGemBreak() {
-    play("gembreak");
-}
-void PlayerAbilityLayer::musicBombExplode() {
-    play("bomb");
-    OpJni::onEvent("prop_bomb", "prop_bomb", 1);
-}
-void PlayerAbilityLayer::musicFlameBubble() {
-    play("fire");
-    OpJni::onEvent("prop_fire", "prop_fire", 1);
-}
-void PlayerAbilityLayer::musicComplete() {
-    play("complete");
-}
-void PlayerAbilityLayer::musicFireEndBubbleSpark() {
-    play("fire_end");
-}
-void PlayerAbilityLayer::musicShotLaveBubble() {
-    play("bonus");
-}
-void PlayerAbilityLayer::musicCollodeBucket() {
-    play("canhit");
-}
-void PlayerAbilityLayer::musicBubbleHitWall() {
-    play("wallhit");
-}
-void PlayerAbilityLayer::musicSwitchBubble() {
-    play("switch");
-}
-void PlayerAbilityLayer::musicBubbleDownToBucket() {
-    play("b_drop_green");
-}
-void PlayerAbilityLayer::musicCollideMao() {
-    play("b_hit_maoqiu1");
-}
-void PlayerAbilityLayer::musicStarBegin() {
-    play("starbegin");
+void PlayerAbilityLayer::playCue(SoundCue cue) {
+    struct CueSound {
+        SoundCue cue;
+        const char* effect;
+        const char* event;  // analytics event, or null
+    };
+    static constexpr CueSound kCues[] = {
+        {SoundCue::ShotNotRemove, "noeliminate", nullptr},
+        {SoundCue::BubbleRemove, "eliminate", nullptr},
+        {SoundCue::RockRemove, "rock", nullptr},
+        {SoundCue::LightBubbleSpark, "lightning", nullptr},
+        {SoundCue::BlackHoleBlast, "blackhole", nullptr},
+        {SoundCue::GemBreak, "gembreak", nullptr},
+        {SoundCue::BombExplode, "bomb", "prop_bomb"},
+        {SoundCue::FlameBubble, "fire", "prop_fire"},
+        {SoundCue::Complete, "complete", nullptr},
+        {SoundCue::FireEndBubbleSpark, "fire_end", nullptr},
+        {SoundCue::ShotLaveBubble, "bonus", nullptr},
+        {SoundCue::CollodeBucket, "canhit", nullptr},
+        {SoundCue::BubbleHitWall, "wallhit", nullptr},
+        {SoundCue::SwitchBubble, "switch", nullptr},
+        {SoundCue::BubbleDownToBucket, "b_drop_green", nullptr},
+        {SoundCue::CollideMao, "b_hit_maoqiu1", nullptr},
+        {SoundCue::StarBegin, "starbegin", nullptr},
+    };
+    for (const CueSound& sound : kCues) {
+        if (sound.cue != cue)
+            continue;
+        play(sound.effect);
+        if (sound.event)
+            OpJni::onEvent(sound.event, sound.event, 1);
+        return;
+    }
 }

@@ -136,23 +136,26 @@ public:
     engine::Size getUpPannelSize() const override;
 
     // --- sound cues ---
-    void musicShotNotRemove() override;
-    void musicBubbleRemove() override;
-    void musicRockRemove() override;
-    void musicLightBubbleSpark() override;
-    void musicBlackHoleBlast() override;
-    void musicGemBreak() override;
-    void musicBombExplode() override;
-    void musicFlameBubble() override;
-    void musicComplete() override;
-    void musicFireEndBubbleSpark() override;
-    void musicShotLaveBubble() override;
-    void musicCollodeBucket() override;
-    void musicBubbleHitWall() override;
-    void musicSwitchBubble() override;
-    void musicBubbleDownToBucket() override;
-    void musicCollideMao() override;
-    void musicStarBegin();
+    // Plays the cue's effect (and, for the two props, its analytics event); the named cues
+    // below are the same cues by name.
+    void playCue(SoundCue cue) override;
+    void musicShotNotRemove() { playCue(SoundCue::ShotNotRemove); }
+    void musicBubbleRemove() { playCue(SoundCue::BubbleRemove); }
+    void musicRockRemove() { playCue(SoundCue::RockRemove); }
+    void musicLightBubbleSpark() { playCue(SoundCue::LightBubbleSpark); }
+    void musicBlackHoleBlast() { playCue(SoundCue::BlackHoleBlast); }
+    void musicGemBreak() { playCue(SoundCue::GemBreak); }
+    void musicBombExplode() { playCue(SoundCue::BombExplode); }
+    void musicFlameBubble() { playCue(SoundCue::FlameBubble); }
+    void musicComplete() { playCue(SoundCue::Complete); }
+    void musicFireEndBubbleSpark() { playCue(SoundCue::FireEndBubbleSpark); }
+    void musicShotLaveBubble() { playCue(SoundCue::ShotLaveBubble); }
+    void musicCollodeBucket() { playCue(SoundCue::CollodeBucket); }
+    void musicBubbleHitWall() { playCue(SoundCue::BubbleHitWall); }
+    void musicSwitchBubble() { playCue(SoundCue::SwitchBubble); }
+    void musicBubbleDownToBucket() { playCue(SoundCue::BubbleDownToBucket); }
+    void musicCollideMao() { playCue(SoundCue::CollideMao); }
+    void musicStarBegin() { playCue(SoundCue::StarBegin); }
 
     // --- state the tests and the dialogs read ---
     struct Progress {

@@ -347,7 +347,7 @@ void DisappearLogic::execClearBubble(Shoot* bubble) {
         showMissEffect();
         combo_ = 0;
         if (hud()) {
-            hud()->musicShotNotRemove();
+            hud()->playCue(SoundCue::ShotNotRemove);
         }
         if (bottomField_) {
             bottomField_->deleteMaoQiu();
@@ -754,13 +754,13 @@ void DisappearLogic::disposeMaoQiuBall() {
 void DisappearLogic::disposeMusic() {
     if (!listener_->bucketList.empty()) {
         if (hud()) {
-            hud()->musicCollodeBucket();
+            hud()->playCue(SoundCue::CollodeBucket);
         }
         listener_->bucketList.clear();
     }
     if (!listener_->wallList.empty()) {
         if (hud()) {
-            hud()->musicBubbleHitWall();
+            hud()->playCue(SoundCue::BubbleHitWall);
         }
         listener_->wallList.clear();
     }
@@ -836,7 +836,7 @@ void DisappearLogic::completiong() {
 
 void DisappearLogic::finishBoard() {
     if (hud()) {
-        hud()->musicComplete();
+        hud()->playCue(SoundCue::Complete);
     }
     board_->setIsFinished(true);
     completionStarted_ = true;
@@ -847,7 +847,7 @@ void DisappearLogic::finishBoard() {
                    board_->getPosByRowAndCol(0, 5));
     clerReadyBubble();
     if (hud()) {
-        hud()->musicFireEndBubbleSpark();
+        hud()->playCue(SoundCue::FireEndBubbleSpark);
     }
     // Row 0 waits for its pops: nothing holds any more, every standing bubble is released.
     fallPair();
@@ -910,7 +910,7 @@ void DisappearLogic::throwOneBubble() {
         body->ApplyLinearImpulseToCenter(b2Vec2(static_cast<float>(kThrowSideImpulse * right), 0), true);
         body->ApplyLinearImpulseToCenter(b2Vec2(0, kThrowUpImpulse), true);
     }
-    hud()->musicShotLaveBubble();
+    hud()->playCue(SoundCue::ShotLaveBubble);
 }
 
 void DisappearLogic::checkThrowBubbleUpdate(float dt) {
