@@ -40,7 +40,6 @@
 #include "hud/ComboEffects.h"
 #include "hud/LevelDialogs.h"
 #include "hud/LevelExits.h"
-#include "hud/LevelScene.h"
 #include "rules/DisappearLogic.h"
 
 namespace {
@@ -74,9 +73,9 @@ engine::KeyValueStore* store() {
 }  // namespace
 
 PlayerAbilityLayer* PlayerAbilityLayer::create(int level, engine::Node* gameScene,
-                                               std::unique_ptr<b2World> world) {
+                                               std::unique_ptr<b2World> world, engine::Node* effectNode) {
     auto* hud = new PlayerAbilityLayer();
-    return engine::autoreleased(hud, hud->init(level, gameScene, std::move(world)));
+    return engine::autoreleased(hud, hud->init(level, gameScene, std::move(world), effectNode));
 }
 
 PlayerAbilityLayer::PlayerAbilityLayer() : combo_(std::make_unique<ComboEffects>()) {
@@ -88,10 +87,12 @@ PlayerAbilityLayer::~PlayerAbilityLayer() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
 }
 
-bool PlayerAbilityLayer::init(int level, engine::Node* gameScene, std::unique_ptr<b2World> world) {
+bool PlayerAbilityLayer::init(int level, engine::Node* gameScene, std::unique_ptr<b2World> world,
+                              engine::Node* effectNode) {
     if (!Layer::init())
         return false;
     gameScene_ = gameScene;
+    effectNode_ = effectNode;
     world_ = world.get();
     board_ = ExhibitionMapLayer::create(level, gameScene, std::move(world));
     if (!board_) {
@@ -457,9 +458,7 @@ void PlayerAbilityLayer::gameComb(int combo) {
 }
 
 void PlayerAbilityLayer::replaceComboBoneWithLabel() {
-    auto* scene = dynamic_cast<LevelScene*>(gameScene_);
-    engine::Node* holder = scene ? scene->getEffectNode() : nullptr;
-    combo_->build(*UiConfigRead::getInstance(), this, holder,
+    combo_->build(*UiConfigRead::getInstance(), this, effectNode_,
                   engine::Director::getInstance()->getVisibleSize());
 }
 

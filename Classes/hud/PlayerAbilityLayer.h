@@ -57,7 +57,10 @@ public:
     static constexpr float kPressedScale = 0.8f;
 
     // Builds the HUD and the board of `level` in `world`, which the board owns from now on.
-    static PlayerAbilityLayer* create(int level, engine::Node* gameScene, std::unique_ptr<b2World> world);
+    // `effectNode` is the game scene's empty node below the HUD that holds the combo animations
+    // other than the pop (null: they go onto the HUD).
+    static PlayerAbilityLayer* create(int level, engine::Node* gameScene, std::unique_ptr<b2World> world,
+                                      engine::Node* effectNode);
     ~PlayerAbilityLayer() override;
 
     ExhibitionMapLayer* getBoard() const { return board_; }
@@ -190,7 +193,8 @@ public:
 
 protected:
     PlayerAbilityLayer();
-    virtual bool init(int level, engine::Node* gameScene, std::unique_ptr<b2World> world);
+    virtual bool init(int level, engine::Node* gameScene, std::unique_ptr<b2World> world,
+                      engine::Node* effectNode);
 
 private:
     static bool slotValid(int slot) { return slot >= 1 && slot <= 3; }
@@ -224,6 +228,7 @@ private:
     const SKILLITEMS* skillItem(int prop) const;
 
     engine::Node* gameScene_ = nullptr;
+    engine::Node* effectNode_ = nullptr;  // the game scene's, not owned
     b2World* world_ = nullptr;
     ExhibitionMapLayer* board_ = nullptr;      // child
     engine::TouchGroup* interface_ = nullptr;  // child
