@@ -361,6 +361,19 @@ bool ExhibitionMapLayer::placeDownPiece(int row, int col, BumperQiuDown* piece) 
     return downGrid_.set(row, col, piece);
 }
 
+Shoot* ExhibitionMapLayer::fixBubble(const BUBBLE_DATA& data, RowCol cell) {
+    Shoot* bubble = Shoot::create(data, this);
+    if (!bubble) {
+        return nullptr;
+    }
+    bubble->initBody(getWorld(), anchorBody_, cell, true, ScollRollLayer::kGridBodyIndex);
+    container_->addChild(bubble, kContainerZ);
+    setBubble(cell.row, cell.col, bubble);
+    bubble->setRowColIndex(cell.row, cell.col);
+    addBubbleToList(bubble);
+    return bubble;
+}
+
 bool ExhibitionMapLayer::removeBubbleFromList(Shoot* bubble) {
     for (auto it = bubbleList_.begin(); it != bubbleList_.end(); ++it) {
         if (*it == bubble) {

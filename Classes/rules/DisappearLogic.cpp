@@ -298,15 +298,10 @@ Shoot* DisappearLogic::fixationNewBubble(BUBBLE_DATA data, RowCol cell) {
                     cell.col);
         return nullptr;
     }
-    Shoot* bubble = Shoot::create(data, board_);
+    Shoot* bubble = board_->fixBubble(data, cell);
     if (!bubble) {
         return nullptr;
     }
-    bubble->initBody(world_, board_->getAnchorBody(), cell, true, 2);
-    board_->getBubbleContainer()->addChild(bubble, kBubbleZ);
-    board_->setBubble(cell.row, cell.col, bubble);
-    bubble->setRowColIndex(cell.row, cell.col);
-    board_->addBubbleToList(bubble);
     if (bubble->getSprite()) {
         const engine::Vec2 at = board_->getPosByRowAndCol(cell.row, cell.col);
         bubble->getSprite()->setPosition(at.x, at.y - board_->getScrollOffset());
