@@ -215,7 +215,8 @@ void TouchListener::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) 
     engine::Node* a = nodeOf(contact->GetFixtureA());
     engine::Node* b = nodeOf(contact->GetFixtureB());
     // A shot passes through air bubbles; the air list pops them.
-    if ((isFlyingBubble(a) && functionTypeOf(b) == kFunctionAir) || (isFlyingBubble(b) && functionTypeOf(a) == kFunctionAir)) {
+    if ((isFlyingBubble(a) && functionTypeOf(b) == kFunctionAir) ||
+        (isFlyingBubble(b) && functionTypeOf(a) == kFunctionAir)) {
         contact->SetEnabled(false);
     }
     // Falling bubbles pass through each other.

@@ -200,10 +200,12 @@ void DisappearLogic::disposeContactBall() {
                 shotAndTarget(*parts, &shot, &other);
             }
         } else {
-            if (hasTag(parts->nodeA, TouchListener::kCeilingTag) && b && b->getRowIndex() == -1 && !b->getIsRemove()) {
+            if (hasTag(parts->nodeA, TouchListener::kCeilingTag) && b && b->getRowIndex() == -1 &&
+                !b->getIsRemove()) {
                 shot = b;
             }
-            if (hasTag(parts->nodeB, TouchListener::kCeilingTag) && a && a->getRowIndex() == -1 && !a->getIsRemove()) {
+            if (hasTag(parts->nodeB, TouchListener::kCeilingTag) && a && a->getRowIndex() == -1 &&
+                !a->getIsRemove()) {
                 shot = a;
             }
             ceiling = true;
@@ -477,7 +479,8 @@ void DisappearLogic::FallBall(const std::vector<RowCol>& cells) {
                 removeBubble(bubble);
             }
             fallPair();
-        } else if (type == kFunctionAir || type == kFunctionStone || type == kFunctionBlackHole || type == kFunctionOtherSpecial || type == kFunctionGem) {
+        } else if (type == kFunctionAir || type == kFunctionStone || type == kFunctionBlackHole ||
+                   type == kFunctionOtherSpecial || type == kFunctionGem) {
             releaseCell(cell, bubble);
             bubble->removeBubble();
         } else {
@@ -538,7 +541,8 @@ bool DisappearLogic::disposeHeiDongBall() {
     for (const Parts* parts : partsOf(listener_->heiDongList)) {
         Shoot* shot = nullptr;
         Shoot* hole = nullptr;
-        if (!shotAndTarget(*parts, &shot, &hole) || functionType(hole) != kFunctionBlackHole || !isInPlay(shot)) {
+        if (!shotAndTarget(*parts, &shot, &hole) || functionType(hole) != kFunctionBlackHole ||
+            !isInPlay(shot)) {
             continue;
         }
         shot->removeBubble2();
