@@ -314,17 +314,18 @@ void PlayerAbilityLayer::refreshShow() {
 void PlayerAbilityLayer::refreshSlots() {
     GlobalData* global = GlobalData::sharedGlobalData();
     for (int i = 0; i < 3; ++i) {
-        int count = global->GetXXSkillNum(slotProp_[i]);
-        slotCount_[i] = count < 0 ? 0 : count;
+        const int slot = i + 1;
+        slots_.setCount(slot, global->GetXXSkillNum(slots_.getProp(slot)));
+        const int count = slots_.getCount(slot);
         if (slotCountLabels_[i]) {
-            slotCountLabels_[i]->setStringValue(number(slotCount_[i]));
-            slotCountLabels_[i]->setVisible(slotCount_[i] >= 1);
+            slotCountLabels_[i]->setStringValue(number(count));
+            slotCountLabels_[i]->setVisible(count >= 1);
         }
         if (slotCountBacks_[i])
-            slotCountBacks_[i]->setVisible(slotCount_[i] >= 1);
+            slotCountBacks_[i]->setVisible(count >= 1);
         if (buyButtons_[i]) {
-            buyButtons_[i]->setVisible(slotCount_[i] == 0);
-            buyButtons_[i]->setEnabled(slotCount_[i] == 0);
+            buyButtons_[i]->setVisible(count == 0);
+            buyButtons_[i]->setEnabled(count == 0);
         }
     }
 }
@@ -392,7 +393,7 @@ void PlayerAbilityLayer::mainBtCallback(engine::Widget* widget, engine::TouchEve
     for (int i = 0; i < 3; ++i) {
         if (tag == kBuyTags[i]) {
             play("btn");
-            addBuyUi(slotProp_[i]);
+            addBuyUi(slots_.getProp(i + 1));
         }
     }
 }
@@ -480,12 +481,10 @@ void PlayerAbilityLayer::getUiParam() {
         }
     }
     const MAINSKILL& slots = config->mainskill;
-    slotProp_[0] = slots.first;
-    slotProp_[1] = slots.second;
-    slotProp_[2] = slots.three;
+    slots_.setProps(slots.first, slots.second, slots.three);
     const float scales[3] = {slots.fscal, slots.sscal, slots.tscal};
     for (int i = 0; i < 3; ++i) {
-        const SKILLITEMS* item = skillItem(slotProp_[i]);
+        const SKILLITEMS* item = skillItem(slots_.getProp(i + 1));
         if (slotPics_[i] && item && !item->param[0].picpath.empty()) {
             slotPics_[i]->loadTexture(item->param[0].picpath);
             slotPics_[i]->setScale(scales[i]);
@@ -856,27 +855,35 @@ void PlayerAbilityLayer::mainUseSkillCallback(engine::Widget* widget, engine::To
     widget->runAction(engine::ScaleTo::create(kPressTime, restScale));
     if (type != engine::TouchEventType::Ended)
         return;
-    for (int i = 0; i < 3; ++i) {
-        if (widget->getTag() != kSlotTags[i])
-            continue;
-        if (slotSelected_[i]) {
+    const int slot = slotOfTag(widget->getTag());
+    if (!PropSlots::isSlot(slot))
+        return;
+    switch (slots_.touch(slot)) {
+        case PropSlots::Touch::Reselect:
             play("selectprop");
-        } else if (slotCount_[i] > 0) {
+            break;
+        case PropSlots::Touch::Select:
             play("selectprop");
-            changeUseSkillFlag(i == 0, i == 1, i == 2);
-            applySlotEffect(i + 1);
-        } else {
-            addBuyUi(slotProp_[i]);
-        }
+            storeSlotCounts();
+            applySlotEffect(slot);
+            break;
+        case PropSlots::Touch::Buy:
+            addBuyUi(slots_.getProp(slot));
+            break;
     }
 }
 
-float PlayerAbilityLayer::slotRestScale(const engine::Widget* widget) const {
-    for (int i = 0; i < 3; ++i) {
-        if (widget->getTag() == kSlotTags[i])
-            return slotScales_[i];
+int PlayerAbilityLayer::slotOfTag(int tag) {
+    for (int i = 0; i < PropSlots::kSlots; ++i) {
+        if (tag == kSlotTags[i])
+            return i + 1;
     }
-    return 1.0f;
+    return 0;
+}
+
+float PlayerAbilityLayer::slotRestScale(const engine::Widget* widget) const {
+    const int slot = slotOfTag(widget->getTag());
+    return PropSlots::isSlot(slot) ? slotScales_[slot - 1] : 1.0f;
 }
 
 void PlayerAbilityLayer::applySlotEffect(int slot) {
@@ -894,22 +901,19 @@ void PlayerAbilityLayer::applySlotEffect(int slot) {
 }
 
 void PlayerAbilityLayer::changeUseSkillFlag(bool first, bool second, bool third) {
-    const bool next[3] = {first, second, third};
+    slots_.changeSelection(first, second, third);
+    storeSlotCounts();
+}
+
+// The player's stock follows the slots' counts at once: a prop on the ready bubble is spent.
+void PlayerAbilityLayer::storeSlotCounts() {
     GlobalData* global = GlobalData::sharedGlobalData();
-    for (int i = 0; i < 3; ++i) {
-        if (slotSelected_[i])
-            ++slotCount_[i];  // the prop chosen before goes back to the stock
-        if (next[i])
-            --slotCount_[i];
-        slotSelected_[i] = next[i];
-    }
-    for (int i = 0; i < 3; ++i)
-        global->SetXXSkillNum(slotProp_[i], slotCount_[i]);
+    for (int slot = 1; slot <= PropSlots::kSlots; ++slot)
+        global->SetXXSkillNum(slots_.getProp(slot), slots_.getCount(slot));
 }
 
 void PlayerAbilityLayer::cleanUseSkillFlag() {
-    for (bool& selected : slotSelected_)
-        selected = false;
+    slots_.clearSelection();
 }
 
 void PlayerAbilityLayer::addBuyUi(int prop) {

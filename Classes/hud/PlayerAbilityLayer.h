@@ -10,6 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "hud/LevelHud.h"
 #include "hud/LevelProgress.h"
+#include "hud/PropSlots.h"
 
 class b2World;
 class ExhibitionMapLayer;
@@ -166,9 +167,9 @@ public:
     const std::string& getGoalArmature() const { return goalArmature_; }
     int getStarsInFlight() const { return progress_.getStarsInFlight(); }
     bool isStarShown(int n) const { return progress_.isStarShown(n); }
-    int getSlotCount(int slot) const { return slotValid(slot) ? slotCount_[slot - 1] : 0; }
-    bool isSlotSelected(int slot) const { return slotValid(slot) && slotSelected_[slot - 1]; }
-    int getSlotProp(int slot) const { return slotValid(slot) ? slotProp_[slot - 1] : 0; }
+    int getSlotCount(int slot) const { return slots_.getCount(slot); }
+    bool isSlotSelected(int slot) const { return slots_.isSelected(slot); }
+    int getSlotProp(int slot) const { return slots_.getProp(slot); }
     engine::Node* getPauseDialog() const { return pauseDialog_; }
     engine::Node* getBuyDialog() const { return buyDialog_; }
     engine::LabelAtlas* getShotCounter() const { return shotCounter_; }
@@ -184,7 +185,9 @@ protected:
                       engine::Node* effectNode);
 
 private:
-    static bool slotValid(int slot) { return slot >= 1 && slot <= 3; }
+    // The slot (1 to 3) whose picture carries `tag`; 0 for none.
+    static int slotOfTag(int tag);
+    void storeSlotCounts();
     void play(const char* effect) const;
     void buildInterface();
     void lookUpWidgets();
@@ -239,10 +242,7 @@ private:
     std::string collectMovement_;
     engine::Armature* starArmatures_[3] = {nullptr, nullptr, nullptr};
 
-    // props
-    int slotProp_[3] = {0, 1, 2};
-    int slotCount_[3] = {0, 0, 0};
-    bool slotSelected_[3] = {false, false, false};
+    PropSlots slots_;
 
     // widgets (owned by the interface tree)
     engine::LoadingBar* progressBar_ = nullptr;
