@@ -159,9 +159,6 @@ public:
     // --- state the tests and the dialogs read ---
     using Progress = LevelProgress::Counters;
     Progress getProgress() const { return progress_.getCounters(); }
-    const LevelProgress& getLevelProgress() const { return progress_; }
-    // The level the HUD was created for.
-    int getLevel() const { return level_; }
     int getGoalType() const { return progress_.getGoalType(); }
     int getGoalNumber() const { return progress_.getGoalNumber(); }
     const std::string& getGoalArmature() const { return goalArmature_; }
@@ -228,7 +225,7 @@ private:
     engine::Node* buyDialog_ = nullptr;          // child while open
     engine::LabelAtlas* shotCounter_ = nullptr;  // child of the board
 
-    int level_ = 0;
+    int level_ = 0;  // the level the HUD was created for
     LevelProgress progress_;
     std::unique_ptr<ComboEffects> combo_;
 
