@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kFunctionGem = 6;
 constexpr int kGemColours = 8;
 
 using Cell = std::pair<int, int>;

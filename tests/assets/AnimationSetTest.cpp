@@ -108,7 +108,7 @@ protected:
             } else {
                 bubbleSet(row.armName);
             }
-            if (row.funcType == 4) {
+            if (row.funcType == kFunctionBlackHole) {
                 out.push_back({row.armName, "heidong_Hit", false, ""});
                 out.push_back({row.armName, "heidong_Static01", true, ""});
                 out.push_back({row.armName, "heidong_Hit01", false, ""});

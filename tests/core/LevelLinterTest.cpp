@@ -14,7 +14,7 @@
 
 namespace {
 
-BUBBLE_DATA kind(const std::string& key, const std::string& armature, int function) {
+BUBBLE_DATA kind(const std::string& key, const std::string& armature, BubbleFunction function) {
     BUBBLE_DATA row;
     row.key = key;
     row.armName = armature;
@@ -31,9 +31,12 @@ PIECE_DATA piece(const std::string& key) {
 LevelLintTables fixtureTables() {
     LevelLintTables tables;
     // "crimson" looks like red: it counts towards a goal of red bubbles.
-    tables.bubbles = {kind("red", "vfx_hong", 0),     kind("blue", "vfx_lan", 0),
-                      kind("crimson", "vfx_hong", 0), kind("cat", "vfx_cat", 5),
-                      kind("gem", "vfx_gem_%d", 6),   kind("gemgoal", "vfx_gemgoal", 0)};
+    tables.bubbles = {kind("red", "vfx_hong", kFunctionNormal),
+                      kind("blue", "vfx_lan", kFunctionNormal),
+                      kind("crimson", "vfx_hong", kFunctionNormal),
+                      kind("cat", "vfx_cat", kFunctionOtherSpecial),
+                      kind("gem", "vfx_gem_%d", kFunctionGem),
+                      kind("gemgoal", "vfx_gemgoal", kFunctionNormal)};
     tables.covers = {piece("cloud")};
     tables.pieces = {piece("star")};
     tables.goalPictures = {"red", "cat", "star", "gemgoal"};
