@@ -322,7 +322,7 @@ int main(int argc, char** argv) {
     DesktopOptions options;
     std::string error;
     if (!DesktopOptions::parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "bubble: %s\n%s", error.c_str(), DesktopOptions::usage());
+        std::fputs(DesktopOptions::errorLine(error).c_str(), stderr);
         return 2;
     }
     if (options.help) {
