@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/EngineLifetimes.h"
+
 namespace {
 
 using DestroyFunction = void (*)();
@@ -22,6 +24,9 @@ const char* const kNames[GameLifetimes::kCount] = {
 
 void GameLifetimes::created(Singleton which, void (*destroy)()) {
     g_destroy[static_cast<int>(which)] = destroy;
+    // The engine's teardown ends the game's singletons in their place among its own.
+    engine::EngineLifetimes::created(engine::EngineLifetimes::Singleton::ProgramSingletons,
+                                     &GameLifetimes::destroyAll);
 }
 
 void GameLifetimes::destroyAll() {

@@ -29,7 +29,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "screens/DeveloperScreens.h"
 
@@ -125,10 +124,7 @@ void setUpAudio() {
 }
 
 void shutDown() {
-    engine::Director::destroyInstance();
     DesktopHost::stopApplication();
-    engine::TextureCache::destroyInstance();
-    engine::AudioEngine::destroyInstance();
     engine::LabelTTF::closeFonts();  // and SDL_ttf with them
     IMG_Quit();
     SDL_Quit();
