@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "tools/assetlib/SplitWords.h"
+
 namespace assets {
 
 std::string AssetEntry::param(const std::string& key, const std::string& fallback) const {
@@ -22,15 +24,6 @@ double AssetEntry::number(const std::string& key, double fallback) const {
 }
 
 namespace {
-
-std::vector<std::string> splitWords(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string word;
-    while (in >> word)
-        words.push_back(word);
-    return words;
-}
 
 bool parsePositive(const std::string& text, int& out) {
     char* end = nullptr;

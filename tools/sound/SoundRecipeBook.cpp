@@ -6,18 +6,11 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/assetlib/SplitWords.h"
+
 namespace sound {
 
 namespace {
-
-std::vector<std::string> words(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w)
-        out.push_back(w);
-    return out;
-}
 
 bool number(const std::string& text, double& out) {
     char* end = nullptr;
@@ -243,7 +236,7 @@ bool SoundRecipeBook::parse(const std::string& text, std::string& error) {
             hash = line.find('#', hash + 1);
         if (hash != std::string::npos)
             line.erase(hash);
-        std::vector<std::string> w = words(line);
+        std::vector<std::string> w = assets::splitWords(line);
         if (w.empty())
             continue;
         if (w[0] == "sound") {
