@@ -73,8 +73,8 @@ bool checkReplayOptions(const DesktopOptions& options, std::string& error) {
             error = "--replay plays a log without a window: it needs --headless";
             return false;
         }
-        if (options.level != 0 || options.hasSeed || options.framesGiven || options.hasAim || options.drop > 0 ||
-            !options.screen.empty() || !options.saveDir.empty()) {
+        if (options.level != 0 || options.hasSeed || options.framesGiven || options.hasAim ||
+            options.drop > 0 || !options.screen.empty() || !options.saveDir.empty()) {
             error =
                 "--replay takes the level, seed, size, frames and save from its log: give none of "
                 "--level, --seed, --frames, --aim, --drop, --screen, --save-dir";
@@ -186,7 +186,8 @@ std::string helpLine(const Option& option) {
 
 // Reads the option at args[i] (and its value) into `options`; i then stands on the last argument
 // it used.
-bool takeOption(const std::vector<std::string>& args, size_t& i, DesktopOptions& options, std::string& error) {
+bool takeOption(const std::vector<std::string>& args, size_t& i, DesktopOptions& options,
+                std::string& error) {
     std::string name = args[i] == "-h" ? "--help" : args[i];
     std::string value;
     size_t equals = name.rfind("--", 0) == 0 ? name.find('=') : std::string::npos;

@@ -83,10 +83,10 @@ TEST_F(EngineLifetimesTest, TeardownEndsEveryServiceInTheFixedOrder) {
 
     EngineLifetimes::destroyAll();
 
-    EXPECT_EQ(ended, (std::vector<std::string>{"Director", "HostApplication", "ProgramSingletons",
-                                               "ActionManagerEx", "GUIReader", "ArmatureDataManager",
-                                               "NotificationCenter", "HostView", "JniRegistry", "KeyValueStore",
-                                               "AudioEngine", "TextureCache", "FileUtils", "AutoreleasePool"}));
+    EXPECT_EQ(ended, (std::vector<std::string>{
+                         "Director", "HostApplication", "ProgramSingletons", "ActionManagerEx", "GUIReader",
+                         "ArmatureDataManager", "NotificationCenter", "HostView", "JniRegistry",
+                         "KeyValueStore", "AudioEngine", "TextureCache", "FileUtils", "AutoreleasePool"}));
     for (int i = 0; i < EngineLifetimes::kCount; ++i)
         EXPECT_EQ(ended[i], EngineLifetimes::nameOf(static_cast<EngineLifetimes::Singleton>(i)));
     EXPECT_TRUE(g_programSingletonsEnded);

@@ -121,7 +121,7 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--screen", "levelmap", "--map-offset", "99999999"},
         {"540x960"},
         {"--headless", "--level", "1", "--bot", "expert"},
-        {"--level", "1", "--bot", "strong"},  // a bot plays headless only
+        {"--level", "1", "--bot", "strong"},      // a bot plays headless only
         {"--level", "1", "--record", "run.log"},  // no seed: the run would not be reproducible
         {"--seed", "3", "--record", "run.log"},
         {"--level", "1", "--seed", "3", "--drop", "5", "--record", "run.log"},
@@ -207,7 +207,8 @@ TEST(DesktopOptionsTest, AnErrorIsOneLineThatPointsToTheHelp) {
     DesktopOptions options;
     std::string error;
     ASSERT_FALSE(DesktopOptions::parse({"--fullscreen"}, options, error));
-    EXPECT_EQ(DesktopOptions::errorLine(error), "bubble: unknown option \"--fullscreen\". Try 'bubble --help'.\n");
+    EXPECT_EQ(DesktopOptions::errorLine(error),
+              "bubble: unknown option \"--fullscreen\". Try 'bubble --help'.\n");
 }
 
 TEST(DesktopOptionsTest, VersionIsASwitch) {
