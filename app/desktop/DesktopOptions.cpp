@@ -95,17 +95,28 @@ bool checkReplayOptions(const DesktopOptions& options, std::string& error) {
     return true;
 }
 
-// Takes a non-empty path into `field`.
-bool takePath(const char* name, const std::string& value, std::string& field, std::string& error) {
-    if (value.empty()) {
-        error = std::string(name) + " needs a non-empty path";
-        return false;
-    }
-    field = value;
+using O = DesktopOptions;
+
+// The handlers of the table. An error names what the option wants; the parser puts the option's
+// name before it.
+
+template <bool O::*Flag>
+bool setFlag(O& options, const std::string&, std::string&) {
+    options.*Flag = true;
     return true;
 }
 
-// Takes a whole number in [min, max] into `field`, or names what the option wants.
+template <std::string O::*Path>
+bool takePath(O& options, const std::string& value, std::string& error) {
+    if (value.empty()) {
+        error = "needs a non-empty path";
+        return false;
+    }
+    options.*Path = value;
+    return true;
+}
+
+// Takes a whole number in [min, max] into `field`, or says what the option wants.
 template <typename Field>
 bool takeNumber(const std::string& value, long min, long max, Field& field, const char* wants,
                 std::string& error) {
@@ -118,37 +129,45 @@ bool takeNumber(const std::string& value, long min, long max, Field& field, cons
     return true;
 }
 
-bool takeSize(DesktopOptions& o, const std::string& value, std::string& error) {
+bool takeSize(O& o, const std::string& value, std::string& error) {
     if (parseSize(value, o.width, o.height))
         return true;
-    error = "--size wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
+    error = "wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
     return false;
 }
 
-bool takeAim(DesktopOptions& o, const std::string& value, std::string& error) {
+bool takeLevel(O& o, const std::string& value, std::string& error) {
+    return takeNumber(value, 1, INT_MAX, o.level, "wants a level number from 1", error);
+}
+
+bool takeAim(O& o, const std::string& value, std::string& error) {
     if (!parsePoint(value, o.aimX, o.aimY)) {
-        error = "--aim wants a design point X,Y, not \"" + value + "\"";
+        error = "wants a design point X,Y, not \"" + value + "\"";
         return false;
     }
     o.hasAim = true;
     return true;
 }
 
-bool takeSeed(DesktopOptions& o, const std::string& value, std::string& error) {
-    o.hasSeed = takeNumber(value, LONG_MIN, LONG_MAX, o.seed, "--seed wants a whole number", error);
+bool takeDrop(O& o, const std::string& value, std::string& error) {
+    return takeNumber(value, 1, kMaxDrop, o.drop, "wants a number of bubbles from 1", error);
+}
+
+bool takeSeed(O& o, const std::string& value, std::string& error) {
+    o.hasSeed = takeNumber(value, LONG_MIN, LONG_MAX, o.seed, "wants a whole number", error);
     return o.hasSeed;
 }
 
-bool takeFrames(DesktopOptions& o, const std::string& value, std::string& error) {
-    o.framesGiven = takeNumber(value, 0, kMaxFrames, o.frames, "--frames wants a number of frames", error);
+bool takeFrames(O& o, const std::string& value, std::string& error) {
+    o.framesGiven = takeNumber(value, 0, kMaxFrames, o.frames, "wants a number of frames", error);
     return o.framesGiven;
 }
 
-bool takeScreen(DesktopOptions& o, const std::string& value, std::string& error) {
+bool takeScreen(O& o, const std::string& value, std::string& error) {
     if (!isScreen(value)) {
         error =
-            "--screen wants levelmap, gift or a dialog (result-win, result-lose, pause, revive, buy, "
-            "rate-win, rate-lose, tutorial), not \"" +
+            "wants levelmap, gift or a dialog (result-win, result-lose, pause, revive, buy, rate-win, "
+            "rate-lose, tutorial), not \"" +
             value + "\"";
         return false;
     }
@@ -156,9 +175,14 @@ bool takeScreen(DesktopOptions& o, const std::string& value, std::string& error)
     return true;
 }
 
-bool takeBot(DesktopOptions& o, const std::string& value, std::string& error) {
+bool takeMapOffset(O& o, const std::string& value, std::string& error) {
+    return takeNumber(value, -kMaxMapOffset, kMaxMapOffset, o.mapOffset,
+                      "wants a whole number of design units", error);
+}
+
+bool takeBot(O& o, const std::string& value, std::string& error) {
     if (value != "beginner" && value != "average" && value != "strong") {
-        error = "--bot wants beginner, average or strong, not \"" + value + "\"";
+        error = "wants beginner, average or strong, not \"" + value + "\"";
         return false;
     }
     o.bot = value;
@@ -211,7 +235,10 @@ bool takeOption(const std::vector<std::string>& args, size_t& i, DesktopOptions&
         }
         value = args[++i];
     }
-    return option->take(options, value, error);
+    if (option->take(options, value, error))
+        return true;
+    error = name + " " + error;
+    return false;
 }
 
 // What must hold between the options once all are read.
@@ -253,63 +280,37 @@ bool checkCombinations(DesktopOptions& options, std::string& error) {
 }  // namespace
 
 const std::vector<DesktopOptions::Option>& DesktopOptions::table() {
-    using O = DesktopOptions;
     static const std::vector<Option> options = {
         {"--size", "WxH", "window size in pixels (default 540x960); its shape chooses the layout", takeSize},
         {"--save-dir", "DIR", "where the save data lives (default $XDG_DATA_HOME/bubble/)",
-         [](O& o, const std::string& v, std::string& e) { return takePath("--save-dir", v, o.saveDir, e); }},
-        {"--level", "N", "goes straight to level N through the loading screen",
-         [](O& o, const std::string& v, std::string& e) {
-             return takeNumber(v, 1, INT_MAX, o.level, "--level wants a level number from 1", e);
-         }},
+         takePath<&O::saveDir>},
+        {"--level", "N", "goes straight to level N through the loading screen", takeLevel},
         {"--aim", "X,Y", "with --level: holds a finger at design point X,Y once aiming is allowed", takeAim},
-        {"--drop", "N", "with --level: fuzzballs, and N of the lowest bubbles fall",
-         [](O& o, const std::string& v, std::string& e) {
-             return takeNumber(v, 1, kMaxDrop, o.drop, "--drop wants a number of bubbles from 1", e);
-         }},
+        {"--drop", "N", "with --level: fuzzballs, and N of the lowest bubbles fall", takeDrop},
         {"--seed", "N", "seeds the game's one random source", takeSeed},
-        {"--headless", nullptr, "no window and no sound; needs --frames N",
-         [](O& o, const std::string&, std::string&) { return o.headless = true; }},
+        {"--headless", nullptr, "no window and no sound; needs --frames N", setFlag<&O::headless>},
         {"--frames", "N", "runs N frames and exits (0: until the window is closed)", takeFrames},
         {"--screenshot", "FILE.png", "renders --frames N frames off-screen (default 1) and writes a picture",
-         [](O& o, const std::string& v, std::string& e) {
-             return takePath("--screenshot", v, o.screenshotPath, e);
-         }},
-        {"--demo", nullptr, "the engine's demo scene instead of the game",
-         [](O& o, const std::string&, std::string&) { return o.demo = true; }},
+         takePath<&O::screenshotPath>},
+        {"--demo", nullptr, "the engine's demo scene instead of the game", setFlag<&O::demo>},
         {"--demo-media", nullptr, "the engine's layouts and animations with the game's pictures",
-         [](O& o, const std::string&, std::string&) { return o.mediaDemo = true; }},
+         setFlag<&O::mediaDemo>},
         {"--screen", "NAME", "opens the level map (levelmap), the gift box (gift) or a dialog at start",
          takeScreen},
-        {"--map-offset", "N", "with --screen: scrolls the level map's list N design units up",
-         [](O& o, const std::string& v, std::string& e) {
-             return takeNumber(v, -kMaxMapOffset, kMaxMapOffset, o.mapOffset,
-                               "--map-offset wants a whole number of design units", e);
-         }},
+        {"--map-offset", "N", "with --screen: scrolls the level map's list N design units up", takeMapOffset},
         {"--bot", "SKILL", "with --headless --level N: beginner, average or strong plays it, prints JSON",
          takeBot},
         {"--record", "FILE", "writes the run's input log (with --level N --seed S, or a --replay)",
-         [](O& o, const std::string& v, std::string& e) { return takePath("--record", v, o.recordPath, e); }},
-        {"--replay", "FILE", "with --headless: plays a recorded input log again",
-         [](O& o, const std::string& v, std::string& e) { return takePath("--replay", v, o.replayPath, e); }},
-        {"--lint-levels", nullptr, "checks every shipped level file and exits",
-         [](O& o, const std::string&, std::string&) { return o.lintLevels = true; }},
-        {"--lint-level", "FILE", "checks one level file and exits",
-         [](O& o, const std::string& v, std::string& e) {
-             return takePath("--lint-level", v, o.lintLevelPath, e);
-         }},
+         takePath<&O::recordPath>},
+        {"--replay", "FILE", "with --headless: plays a recorded input log again", takePath<&O::replayPath>},
+        {"--lint-levels", nullptr, "checks every shipped level file and exits", setFlag<&O::lintLevels>},
+        {"--lint-level", "FILE", "checks one level file and exits", takePath<&O::lintLevelPath>},
         {"--export-save", "FILE", "writes the whole save as one JSON object and exits",
-         [](O& o, const std::string& v, std::string& e) {
-             return takePath("--export-save", v, o.exportSavePath, e);
-         }},
+         takePath<&O::exportSavePath>},
         {"--import-save", "FILE", "checks FILE, replaces the save with it and exits",
-         [](O& o, const std::string& v, std::string& e) {
-             return takePath("--import-save", v, o.importSavePath, e);
-         }},
-        {"--help", nullptr, "prints this help and exits (also -h)",
-         [](O& o, const std::string&, std::string&) { return o.help = true; }},
-        {"--version", nullptr, "prints the program's version and exits",
-         [](O& o, const std::string&, std::string&) { return o.version = true; }},
+         takePath<&O::importSavePath>},
+        {"--help", nullptr, "prints this help and exits (also -h)", setFlag<&O::help>},
+        {"--version", nullptr, "prints the program's version and exits", setFlag<&O::version>},
     };
     return options;
 }
