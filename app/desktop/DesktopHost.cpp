@@ -7,7 +7,6 @@
 #include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HostRenderer.h"
-#include "engine/platform/HostView.h"
 #include "engine/platform/JniRegistry.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"

@@ -23,6 +23,7 @@
 #include "core/ScreenPolicy.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/SdlBackend.h"
@@ -336,8 +337,10 @@ int main(int argc, char** argv) {
         return DesktopSaveTransfer::importSave(options.saveDir, options.importSavePath);
     if (!options.lintLevelPath.empty() || options.lintLevels) {
         setUpFiles(options);
-        return options.lintLevels ? DesktopLint::lintShippedLevels()
-                                  : DesktopLint::lintFile(options.lintLevelPath);
+        const int status = options.lintLevels ? DesktopLint::lintShippedLevels()
+                                              : DesktopLint::lintFile(options.lintLevelPath);
+        engine::EngineLifetimes::destroyAll();
+        return status;
     }
     if (!options.bot.empty()) {
         // A bot's run is seeded always, so that it is the same every time.
