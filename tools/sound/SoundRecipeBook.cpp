@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
-#include "tools/assetlib/SplitWords.h"
+#include "tools/assetlib/SourceText.h"
 
 namespace sound {
 
@@ -203,14 +202,10 @@ bool SoundRecipeBook::noteFrequency(const std::string& name, double& hz) {
 }
 
 bool SoundRecipeBook::load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
+    std::string text;
+    if (!assets::readSourceFile(file, text, error))
         return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parse(text.str(), error)) {
+    if (!parse(text, error)) {
         error = file + ":" + error;
         return false;
     }
