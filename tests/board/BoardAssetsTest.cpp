@@ -21,10 +21,6 @@ protected:
         BumperQiuCSVData::SharedBubbleDate()->initData();
         UpBumperQiuCSV::SharedUpDate()->initData();
     }
-    void TearDown() override {
-        engine::ArmatureDataManager::destroyInstance();
-        DataTest::TearDown();
-    }
 
     // Registers an animation file and reports whether the armature then has every movement.
     void expectMovements(const std::string& file, const std::string& armature,

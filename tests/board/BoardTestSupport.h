@@ -144,8 +144,6 @@ protected:
 
     void TearDown() override {
         EXPECT_FALSE(logged("misuse:")) << "the board used the engine wrongly";
-        engine::Director::destroyInstance();
-        engine::ArmatureDataManager::destroyInstance();
         DataTest::TearDown();
     }
 
