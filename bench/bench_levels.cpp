@@ -24,7 +24,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "hud/PlayerAbilityLayer.h"
 #include "screens/DeveloperScreens.h"
@@ -63,9 +62,7 @@ public:
 
     ~BotRun() {
         delete backend_;
-        engine::Director::destroyInstance();
-        DesktopHost::stopApplication();
-        engine::TextureCache::destroyInstance();
+        DesktopHost::stopApplication();  // the engine's services, in their order
         engine::Clock::setSource(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);

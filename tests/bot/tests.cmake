@@ -12,6 +12,6 @@ if(TARGET bubble)
     add_test(NAME bot.level_${level}
              COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubble> -DLEVEL=${level} -DLEVEL_FILE=${level_file}
                      -DRESULTS=${CMAKE_CURRENT_LIST_DIR}/shipped-results.txt -P ${CMAKE_CURRENT_LIST_DIR}/CheckBotResult.cmake)
-    set_tests_properties(bot.level_${level} PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+    set_tests_properties(bot.level_${level} PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy" LABELS slow)
   endforeach()
 endif()
