@@ -140,6 +140,7 @@ const char* DesktopOptions::helpText() {
         "  --map-offset N        with --screen: scrolls the level map's list N design units up\n"
         "  --bot SKILL           with --headless --level N: beginner, average or strong plays it, prints "
         "JSON\n"
+        "  --edit N              the level editor on level N (a new level when it has no source)\n"
         "  --export-save FILE    writes the whole save as one JSON object and exits\n"
         "  --import-save FILE    checks FILE, replaces the save with it and exits\n"
         "  --help                prints this help and exits (also -h)\n"
@@ -189,7 +190,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
             name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
             name != "--import-save" && name != "--map-offset" && name != "--aim" && name != "--drop" &&
-            name != "--record" && name != "--replay" && name != "--lint-level" && name != "--bot") {
+            name != "--record" && name != "--replay" && name != "--lint-level" && name != "--bot" &&
+            name != "--edit") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -204,6 +206,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 error = "--size wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
                 return false;
             }
+            options.hasSize = true;
         } else if (name == "--save-dir" || name == "--screenshot" || name == "--export-save" ||
                    name == "--import-save" || name == "--record" || name == "--replay" ||
                    name == "--lint-level") {
@@ -233,6 +236,12 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 return false;
             }
             options.mapOffset = static_cast<int>(number);
+        } else if (name == "--edit") {
+            if (!parseInteger(value, 1, 9999, number)) {
+                error = "--edit wants a level number from 1 to 9999, not \"" + value + "\"";
+                return false;
+            }
+            options.edit = static_cast<int>(number);
         } else if (name == "--level") {
             if (!parseInteger(value, 1, INT_MAX, number)) {
                 error = "--level wants a level number from 1, not \"" + value + "\"";

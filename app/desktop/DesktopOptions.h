@@ -50,6 +50,9 @@ struct DesktopOptions {
     // Check every shipped level file, or one file, and exit.
     bool lintLevels = false;
     std::string lintLevelPath;
+    // Open the level editor on this level (0: not asked for).
+    int edit = 0;
+    bool hasSize = false;  // --size was given
 
     // Reads the arguments after the program name. False with `error` set on any bad argument;
     // the options are then not to be used.

@@ -17,6 +17,7 @@
 #include "app/desktop/DesktopReplay.h"
 #include "app/desktop/DesktopSaveTransfer.h"
 #include "app/desktop/bot/BotPlayer.h"
+#include "app/desktop/editor/EditorLauncher.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
 #include "core/LevelRunResult.h"
@@ -105,6 +106,8 @@ bool runFirstScene(const DesktopOptions& options) {
     host.height = options.height;
     if (!DesktopHost::startApplication(host))
         return false;
+    if (options.edit > 0)
+        return EditorLauncher::open(options.edit);
     if (options.level > 0) {
         DeveloperScreens::openLevel(options.level);
         if (options.drop > 0)
@@ -125,6 +128,7 @@ void setUpAudio() {
 }
 
 void shutDown() {
+    EditorLauncher::close();
     engine::Director::destroyInstance();
     DesktopHost::stopApplication();
     engine::TextureCache::destroyInstance();
@@ -215,6 +219,29 @@ int runBotOnFreshSave(DesktopOptions options) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return status;
+}
+
+// The editor opens wide, so that the palette and the settings have the side bars beside the
+// board, and plays its play-tests on a throwaway save unless --save-dir names one.
+bool prepareEditor(DesktopOptions& options) {
+    if (!options.hasSize) {
+        options.width = 1280;
+        options.height = 960;
+    }
+    if (!options.saveDir.empty())
+        return true;
+    static char folder[] = "/tmp/bubble-editor-save-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        std::fprintf(stderr, "bubble: no temporary save folder for the editor\n");
+        return false;
+    }
+    options.saveDir = std::string(folder) + "/";
+    engine::FileUtils::getInstance()->setWritablePath(options.saveDir);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    return true;
 }
 
 bool isSet(const char* variable) {
@@ -364,6 +391,8 @@ int main(int argc, char** argv) {
         DesktopReplay::useFrameClock();
     if (options.hasSeed)
         srand48(options.seed);
+    if (options.edit > 0 && !prepareEditor(options))
+        return 1;
     const int status = options.headless ? runHeadless(options) : runWindow(options);
     DesktopReplay::cleanUp();
     return status;
