@@ -448,6 +448,7 @@ void LevelEditorLayer::refreshMarkers() {
                                                            boardOverlay_->getChildren().end()))
         if (marker != cursor_)
             marker->removeFromParent();
+    markedCells_.clear();
     const auto& findings = session_->findings();
     for (size_t i = 0; i < findingLines_.size(); ++i) {
         if (i < findings.size()) {
@@ -479,6 +480,7 @@ void LevelEditorLayer::refreshMarkers() {
         engine::LabelTTF* number = engine::LabelTTF::create(std::to_string(i + 1), kBoldFont, 26);
         number->setPosition(board_->getPosByRowAndCol(row, col));
         boardOverlay_->addChild(number, 6);
+        markedCells_.emplace_back(row, col);
     }
 }
 

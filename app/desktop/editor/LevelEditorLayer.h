@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -39,6 +40,8 @@ public:
     void handleKey(SDL_Keycode key, Uint16 modifiers);
     void scrollBy(float designUnits);
     ExhibitionMapLayer* board() const { return board_; }
+    // The cells marked with a linter finding on the board.
+    const std::vector<std::pair<int, int>>& markedCells() const { return markedCells_; }
 
 protected:
     LevelEditorLayer() = default;
@@ -80,4 +83,5 @@ private:
     int lastRow_ = -1;
     int lastCol_ = -1;
     float sideWidth_ = 0;
+    std::vector<std::pair<int, int>> markedCells_;
 };
