@@ -140,7 +140,6 @@ const char* DesktopOptions::helpText() {
         "  --map-offset N        with --screen: scrolls the level map's list N design units up\n"
         "  --bot SKILL           with --headless --level N: beginner, average or strong plays it, prints "
         "JSON\n"
-        "  --edit N              the level editor on level N (a new level when it has no source)\n"
         "  --export-save FILE    writes the whole save as one JSON object and exits\n"
         "  --import-save FILE    checks FILE, replaces the save with it and exits\n"
         "  --help                prints this help and exits (also -h)\n"
