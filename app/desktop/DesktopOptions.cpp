@@ -190,7 +190,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
             name != "--import-save" && name != "--map-offset" && name != "--aim" && name != "--drop" &&
             name != "--record" && name != "--replay" && name != "--lint-level" && name != "--bot" &&
-            name != "--edit") {
+            name != "--edit" && name != "--preview") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -235,12 +235,12 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 return false;
             }
             options.mapOffset = static_cast<int>(number);
-        } else if (name == "--edit") {
+        } else if (name == "--edit" || name == "--preview") {
             if (!parseInteger(value, 1, 9999, number)) {
-                error = "--edit wants a level number from 1 to 9999, not \"" + value + "\"";
+                error = name + " wants a level number from 1 to 9999, not \"" + value + "\"";
                 return false;
             }
-            options.edit = static_cast<int>(number);
+            (name == "--edit" ? options.edit : options.preview) = static_cast<int>(number);
         } else if (name == "--level") {
             if (!parseInteger(value, 1, INT_MAX, number)) {
                 error = "--level wants a level number from 1, not \"" + value + "\"";

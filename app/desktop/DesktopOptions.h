@@ -52,6 +52,8 @@ struct DesktopOptions {
     std::string lintLevelPath;
     // Open the level editor on this level (0: not asked for).
     int edit = 0;
+    // With --screenshot: a picture of this level's whole board (0: not asked for).
+    int preview = 0;
     bool hasSize = false;  // --size was given
 
     // Reads the arguments after the program name. False with `error` set on any bad argument;

@@ -18,6 +18,7 @@
 #include "app/desktop/DesktopSaveTransfer.h"
 #include "app/desktop/bot/BotPlayer.h"
 #include "app/desktop/editor/EditorLauncher.h"
+#include "app/desktop/editor/LevelPreview.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
 #include "core/LevelRunResult.h"
@@ -108,6 +109,12 @@ bool runFirstScene(const DesktopOptions& options) {
         return false;
     if (options.edit > 0)
         return EditorLauncher::open(options.edit);
+    if (options.preview > 0) {
+        engine::Scene* preview = LevelPreview::scene(options.preview);
+        if (preview)
+            engine::Director::getInstance()->replaceScene(preview);
+        return preview != nullptr;
+    }
     if (options.level > 0) {
         DeveloperScreens::openLevel(options.level);
         if (options.drop > 0)
@@ -221,13 +228,9 @@ int runBotOnFreshSave(DesktopOptions options) {
     return status;
 }
 
-// The editor opens wide, so that the palette and the settings have the side bars beside the
-// board, and plays its play-tests on a throwaway save unless --save-dir names one.
-bool prepareEditor(DesktopOptions& options) {
-    if (!options.hasSize) {
-        options.width = 1280;
-        options.height = 960;
-    }
+// Developer screens that play the game (the editor's play-tests, previews) run on a throwaway
+// save unless --save-dir names one, so that they never touch the player's.
+bool useThrowawaySave(DesktopOptions& options) {
     if (!options.saveDir.empty())
         return true;
     static char folder[] = "/tmp/bubble-editor-save-XXXXXX";
@@ -242,6 +245,15 @@ bool prepareEditor(DesktopOptions& options) {
         std::filesystem::remove_all(folder, ignored);
     });
     return true;
+}
+
+// The editor opens wide, so that the palette and the settings have the side bars beside the board.
+bool prepareEditor(DesktopOptions& options) {
+    if (!options.hasSize) {
+        options.width = 1280;
+        options.height = 960;
+    }
+    return useThrowawaySave(options);
 }
 
 bool isSet(const char* variable) {
@@ -393,6 +405,13 @@ int main(int argc, char** argv) {
         srand48(options.seed);
     if (options.edit > 0 && !prepareEditor(options))
         return 1;
+    if (options.preview > 0) {
+        // As tall as the whole board, on a throwaway save: a picture, not a game.
+        options.width = LevelPreview::kWidth;
+        options.height = LevelPreview::screenHeightFor(options.preview);
+        if (!useThrowawaySave(options))
+            return 1;
+    }
     const int status = options.headless ? runHeadless(options) : runWindow(options);
     DesktopReplay::cleanUp();
     return status;

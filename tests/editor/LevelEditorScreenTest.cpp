@@ -9,6 +9,7 @@
 
 #include "app/desktop/editor/EditorSession.h"
 #include "app/desktop/editor/LevelEditorLayer.h"
+#include "app/desktop/editor/LevelPreview.h"
 #include "board/ExhibitionMapLayer.h"
 #include "board/Shoot.h"
 #include "tests/board/BoardSceneTestSupport.h"
@@ -188,4 +189,39 @@ TEST_F(LevelEditorScreenTest, KeysReachEverySetting) {
     EXPECT_EQ(session().editor().level().tokenAt(12, 0), "y");
     editor->handleKey(SDLK_DELETE, 0);
     EXPECT_EQ(session().editor().level().tokenAt(12, 0), ".");
+}
+
+// The preview's screen is tall enough for every row: each bubble of a deep level is drawn inside
+// it, none below its bottom edge as in the game's scrolling band.
+TEST_F(LevelEditorScreenTest, APreviewShowsEveryRowOfADeepLevel) {
+    constexpr int kDeepLevel = 20;
+    const int height = LevelPreview::screenHeightFor(kDeepLevel);
+    EXPECT_GT(height, 1280);
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(LevelPreview::kWidth, static_cast<float>(height));
+    director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+    GlobalData::sharedGlobalData()->haveSideBar = false;
+    engine::Scene* scene = LevelPreview::scene(kDeepLevel);
+    ASSERT_NE(scene, nullptr);
+    director->runWithScene(scene);
+    step(2);
+    ExhibitionMapLayer* board = nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* found = dynamic_cast<ExhibitionMapLayer*>(child))
+            board = found;
+    ASSERT_NE(board, nullptr);
+    const float visibleHeight = director->getVisibleSize().height;
+    int bubbles = 0, deepest = 0;
+    for (int row = 0; row < 200; ++row)
+        for (int col = 0; col < (row % 2 == 0 ? 11 : 10); ++col) {
+            if (!board->getBubble(row, col))
+                continue;
+            const engine::Vec2 at = board->convertToWorldSpace(board->getPosByRowAndCol(row, col));
+            EXPECT_GT(at.y, 30.0f) << "row " << row << " is below the picture";
+            EXPECT_LT(at.y, visibleHeight) << "row " << row << " is above the picture";
+            ++bubbles;
+            deepest = std::max(deepest, row);
+        }
+    EXPECT_GT(bubbles, 0);
+    EXPECT_GT(deepest, 22);  // deeper than the game's one screen shows
 }
