@@ -19,6 +19,7 @@
 #include "app/desktop/bot/BotPlayer.h"
 #include "app/desktop/editor/EditorLauncher.h"
 #include "app/desktop/editor/LevelPreview.h"
+#include "app/desktop/editor/LevelReloader.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
 #include "core/LevelRunResult.h"
@@ -136,6 +137,7 @@ void setUpAudio() {
 
 void shutDown() {
     EditorLauncher::close();
+    LevelReloader::stopWatching();
     engine::Director::destroyInstance();
     DesktopHost::stopApplication();
     engine::TextureCache::destroyInstance();
@@ -345,6 +347,9 @@ int runWindow(const DesktopOptions& options) {
             } else {
                 if (record)
                     DesktopReplay::start(options, nullptr);
+                else if (options.level > 0 && options.replayPath.empty())
+                    // A designer's edit of the level on disk plays from its next start.
+                    LevelReloader::startWatching(BUBBLE_SOURCE_DIR "/assets-src/levels");
                 const unsigned frames = backend.run(options.frames);
                 if (record && !DesktopReplay::finish(options, frames))
                     status = 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,8 @@
 #include "app/desktop/editor/EditorSession.h"
 #include "app/desktop/editor/LevelEditorLayer.h"
 #include "app/desktop/editor/LevelPreview.h"
+#include "app/desktop/editor/LevelReloader.h"
+#include "data/CustomsJsonData.h"
 #include "board/ExhibitionMapLayer.h"
 #include "board/Shoot.h"
 #include "tests/board/BoardSceneTestSupport.h"
@@ -224,4 +227,45 @@ TEST_F(LevelEditorScreenTest, APreviewShowsEveryRowOfADeepLevel) {
         }
     EXPECT_GT(bubbles, 0);
     EXPECT_GT(deepest, 22);  // deeper than the game's one screen shows
+}
+
+// An edited source plays from the level's next start; a level file rebuilt afterwards wins over
+// that working copy; a broken source changes nothing.
+TEST_F(LevelEditorScreenTest, LevelsPlayTheirFilesAsTheyAreOnDiskAtTheirNextStart) {
+    // The level file in a game-data folder of the test's own, behind the working folder.
+    const std::string source = sources() + "/Level_3.txt";
+    std::filesystem::create_directories(root_ / "data" / "EmigratedLeve");
+    const std::string levelFile = (root_ / "data" / "EmigratedLeve" / "Level_3.json").string();
+    writeFile(levelFile, readFile(BUBBLE_SOURCE_DIR "/Resources/EmigratedLeve/Level_3.json"));
+    useSearchPaths({work() + "/", (root_ / "data").string() + "/", BUBBLE_SOURCE_DIR "/Resources/"});
+    auto shotsNow = [] {
+        CustomsJsonData::getInstance()->InitLveleData(kLevel);
+        return CustomsJsonData::getInstance()->ballNumber;
+    };
+    auto touch = [](const std::string& path, int seconds) {
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() +
+                                                   std::chrono::seconds(seconds));
+    };
+    LevelReloader reloader(sources(), work());
+    const int shipped = shotsNow();
+    EXPECT_FALSE(reloader.check(kLevel));  // first sight: as it stands
+
+    LevelSource edited;
+    std::string error;
+    ASSERT_TRUE(LevelSource::parse(readFile(source), edited, error)) << error;
+    edited.shots = shipped + 7;
+    writeFile(source, edited.write());
+    touch(source, 1);
+    EXPECT_TRUE(reloader.check(kLevel));
+    EXPECT_EQ(shotsNow(), shipped + 7);
+    EXPECT_FALSE(reloader.check(kLevel));  // nothing new
+
+    writeFile(source, "shots many\n");
+    touch(source, 2);
+    EXPECT_FALSE(reloader.check(kLevel));
+    EXPECT_EQ(shotsNow(), shipped + 7);
+
+    touch(levelFile, 3);
+    EXPECT_TRUE(reloader.check(kLevel));
+    EXPECT_EQ(shotsNow(), shipped);
 }

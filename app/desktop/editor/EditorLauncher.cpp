@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/desktop/editor/EditorSession.h"
+#include "app/desktop/editor/LevelReloader.h"
 #include "app/desktop/editor/LevelEditorLayer.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Log.h"
@@ -44,10 +45,12 @@ bool EditorLauncher::open(int level) {
         return false;
     }
     engine::Director::getInstance()->replaceScene(scene);
+    LevelReloader::startWatching(BUBBLE_SOURCE_DIR "/assets-src/levels", g_workDir);
     return true;
 }
 
 void EditorLauncher::close() {
+    LevelReloader::stopWatching();
     EditorSession::setCurrent(nullptr);
     g_session.reset();
     if (!g_workDir.empty()) {
