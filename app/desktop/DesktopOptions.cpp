@@ -190,7 +190,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
             name != "--import-save" && name != "--map-offset" && name != "--aim" && name != "--drop" &&
             name != "--record" && name != "--replay" && name != "--lint-level" && name != "--bot" &&
-            name != "--edit" && name != "--preview") {
+            name != "--edit" && name != "--preview" && name != "--data-dir") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -235,6 +235,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 return false;
             }
             options.mapOffset = static_cast<int>(number);
+        } else if (name == "--data-dir") {
+            options.dataDir = value;
         } else if (name == "--edit" || name == "--preview") {
             if (!parseInteger(value, 1, 9999, number)) {
                 error = name + " wants a level number from 1 to 9999, not \"" + value + "\"";

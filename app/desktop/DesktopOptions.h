@@ -50,6 +50,9 @@ struct DesktopOptions {
     // Check every shipped level file, or one file, and exit.
     bool lintLevels = false;
     std::string lintLevelPath;
+    // A folder of game data searched before the game's own ("" for none): a level file there
+    // plays instead of the shipped one (the editor's measurements use it).
+    std::string dataDir;
     // Open the level editor on this level (0: not asked for).
     int edit = 0;
     // With --screenshot: a picture of this level's whole board (0: not asked for).

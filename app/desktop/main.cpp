@@ -74,6 +74,11 @@ void setUpFiles(const DesktopOptions& options) {
 #endif
         files->setSearchPaths(paths);
     }
+    if (!options.dataDir.empty()) {
+        std::vector<std::string> paths = files->getSearchPaths();
+        paths.insert(paths.begin(), options.dataDir + "/");
+        files->setSearchPaths(paths);
+    }
     if (!options.saveDir.empty())
         files->setWritablePath(options.saveDir);
 }

@@ -11,3 +11,9 @@ if(TARGET bubble)
                    -DMIN_HEIGHT=1281 -P ${CMAKE_CURRENT_LIST_DIR}/check_preview.cmake)
   set_tests_properties(editor.preview_png PROPERTIES TIMEOUT 60 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endif()
+
+# The editor's measurement runs this very program in the background.
+if(TARGET bubble)
+  target_compile_definitions(bubble_tests PRIVATE BUBBLE_PROGRAM="$<TARGET_FILE:bubble>")
+  add_dependencies(bubble_tests bubble)
+endif()

@@ -1,6 +1,10 @@
 #include "app/desktop/editor/EditorSession.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -169,6 +173,30 @@ void EditorSession::lint() {
         return;
     }
     findings_ = LevelLinter(LevelLintTables::shipped()).lint(fileName(levelFilePath()), json);
+}
+
+bool EditorSession::measure(int seeds, std::string& message) {
+    if (!writeWorkingFile(message))
+        return false;
+    // The runs are this same program, reading the working copy before the shipped level.
+    char program[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0) {
+        message = "the program's own path is unknown; no measurement";
+        return false;
+    }
+    program[length] = '\0';
+    const unsigned cores = std::thread::hardware_concurrency();
+    measure_.start(program, level_, seeds, workDir_, static_cast<int>(std::clamp(cores / 2, 1u, 6u)));
+    message = "measuring: " + std::to_string(measure_.total()) + " bot runs";
+    return true;
+}
+
+bool EditorSession::takeSuggestedStars() {
+    std::array<int, 3> stars{};
+    if (!BotMeasure::suggestStars(BotMeasure::summarise(measure_.runs()), stars))
+        return false;
+    return editor_.change([&](LevelSource& level) { level.stars = stars; });
 }
 
 bool EditorSession::findingCell(const LevelFinding& finding, int& row, int& col) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/editor/BotMeasure.h"
 #include "app/desktop/editor/EditorFields.h"
 #include "app/desktop/editor/EditorPalette.h"
 #include "app/desktop/editor/LevelEditor.h"
@@ -57,6 +58,13 @@ public:
     // The cell a finding names, or false when it names none.
     static bool findingCell(const LevelFinding& finding, int& row, int& col);
 
+    // The bot's measurement of the level as it stands (seeds 1..seeds at every skill, in the
+    // background); false when the working copy cannot be written.
+    bool measure(int seeds, std::string& message);
+    BotMeasure& measurement() { return measure_; }
+    // Takes the measurement's suggested star thresholds (one undo step); false without any.
+    bool takeSuggestedStars();
+
     std::string sourcePath() const;
     std::string levelFilePath() const;
     const std::string& workDir() const { return workDir_; }
@@ -74,4 +82,5 @@ private:
     int brush_ = 0;
     int field_ = 0;
     std::vector<LevelFinding> findings_;
+    BotMeasure measure_;
 };

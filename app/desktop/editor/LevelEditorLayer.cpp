@@ -43,6 +43,7 @@ constexpr const char* kHelp[] = {
     "[ ]: brush   Tab: setting   + -: change (Shift x10)",
     "Ctrl+Z undo   Ctrl+Y redo   Ctrl+S save",
     "F5: play-test (back here at the end)",
+    "F6: measure with the bot (Shift: 20 seeds)   T: take its stars",
 };
 
 const engine::Color3B kText(235, 235, 245);
@@ -133,6 +134,9 @@ void LevelEditorLayer::update(float dt) {
         handleEvent(event);
     if (dirty_)
         rebuildBoard();
+    session_->measurement().poll();
+    if (session_->measurement().done() != measuredShown_)
+        refreshMeasurement();
 }
 
 void LevelEditorLayer::handleEvent(const SDL_Event& event) {
@@ -164,6 +168,19 @@ void LevelEditorLayer::handleKey(SDL_Keycode key, Uint16 modifiers) {
     case SDLK_F5:
         playTest();
         return;
+    case SDLK_F6:
+        session_->measure(shift ? 20 : 5, message);
+        say(message);
+        measuredShown_ = -1;
+        return;
+    case SDLK_t:
+        if (session_->takeSuggestedStars()) {
+            say("took the suggested star thresholds");
+            dirty_ = true;
+        } else {
+            say("no suggested thresholds yet: measure first (F6)");
+        }
+        break;
     case SDLK_LEFT:
     case SDLK_RIGHT:
         session_->cursorCol = std::clamp(session_->cursorCol + (key == SDLK_LEFT ? -1 : 1), 0,
@@ -303,6 +320,11 @@ bool LevelEditorLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) 
         refreshPanel();
         return true;
     }
+    if (!measureLines_.empty() && std::fabs(measureLines_[4]->getPositionY() - at.y) <= 15 &&
+        at.x > measureLines_[4]->getPositionX() - 20) {
+        handleKey(SDLK_t, 0);
+        return true;
+    }
     int row = 0, col = 0;
     if (cellAt(at, row, col)) {
         painting_ = true;
@@ -404,6 +426,14 @@ void LevelEditorLayer::buildPanel() {
         findingLines_.push_back(line);
         y -= 30;
     }
+    y -= 10;
+    for (int i = 0; i < 5; ++i) {
+        engine::LabelTTF* line = makeLabel("", 20);
+        line->setPosition(left + 20, y);
+        addChild(line, 10);
+        measureLines_.push_back(line);
+        y -= 30;
+    }
     y = origin.y + 30 + 28 * (sizeof kHelp / sizeof kHelp[0]);
     for (const char* help : kHelp) {
         engine::LabelTTF* line = makeLabel(help, 19);
@@ -502,6 +532,43 @@ int LevelEditorLayer::fieldLineAt(const engine::Vec2& world) const {
         if (std::fabs(fieldLines_[i]->getPositionY() - world.y) <= 18)
             return static_cast<int>(i);
     return -1;
+}
+
+// The measurement so far: one line per skill, then the suggested thresholds.
+void LevelEditorLayer::refreshMeasurement() {
+    BotMeasure& measure = session_->measurement();
+    measuredShown_ = measure.done();
+    if (measure.total() == 0) {
+        measureLines_[0]->setString("not measured (F6)");
+        measureLines_[0]->setColor(kDimText);
+        return;
+    }
+    measureLines_[0]->setString("bot: " + std::to_string(measure.done()) + " of " + std::to_string(measure.total()) +
+                                " runs" + (measure.isRunning() ? "..." : ""));
+    measureLines_[0]->setColor(kText);
+    const auto summary = BotMeasure::summarise(measure.runs());
+    for (int s = 0; s < 3; ++s) {
+        const char* skill = BotMeasure::kSkills[s];
+        auto found = summary.find(skill);
+        std::string text = std::string(skill) + ": ";
+        if (found == summary.end()) {
+            text += "-";
+        } else {
+            const auto& stats = found->second;
+            const auto& st = stats.starsOnWins;
+            text += std::to_string(static_cast<int>(stats.winRate() + 0.5)) + " % won, stars " + std::to_string(st[1]) +
+                    "/" + std::to_string(st[2]) + "/" + std::to_string(st[3]);
+        }
+        measureLines_[1 + s]->setString(text);
+        measureLines_[1 + s]->setColor(kText);
+    }
+    std::array<int, 3> stars{};
+    if (BotMeasure::suggestStars(summary, stars))
+        measureLines_[4]->setString("suggested stars " + std::to_string(stars[0]) + " " + std::to_string(stars[1]) +
+                                    " " + std::to_string(stars[2]) + "  (T or click takes them)");
+    else
+        measureLines_[4]->setString(measure.isRunning() ? " " : "no win yet: no suggestion");
+    measureLines_[4]->setColor(kWarningText);
 }
 
 // --- play-test ---

@@ -59,6 +59,7 @@ private:
     void paintAt(int row, int col);
     void say(const std::string& message);
     void playTest();
+    void refreshMeasurement();
     // Which palette entry or setting line lies under the point; -1 for none.
     int paletteEntryAt(const engine::Vec2& world) const;
     int fieldLineAt(const engine::Vec2& world) const;
@@ -76,6 +77,8 @@ private:
     engine::LabelTTF* title_ = nullptr;
     engine::LabelTTF* status_ = nullptr;
     std::vector<engine::LabelTTF*> findingLines_;
+    std::vector<engine::LabelTTF*> measureLines_;
+    int measuredShown_ = -1;
     std::vector<SDL_Event> pending_;
     bool dirty_ = true;
     bool painting_ = false;
