@@ -43,7 +43,8 @@ constexpr const char* kHelp[] = {
     "[ ]: brush   Tab: setting   + -: change (Shift x10)",
     "Ctrl+Z undo   Ctrl+Y redo   Ctrl+S save",
     "F5: play-test (back here at the end)",
-    "F6: measure with the bot (Shift: 20 seeds)   T: take its stars",
+    "F6: measure with the bot (Shift+F6: 20 seeds)",
+    "T: take the suggested star thresholds",
 };
 
 const engine::Color3B kText(235, 235, 245);
@@ -556,8 +557,8 @@ void LevelEditorLayer::refreshMeasurement() {
         } else {
             const auto& stats = found->second;
             const auto& st = stats.starsOnWins;
-            text += std::to_string(static_cast<int>(stats.winRate() + 0.5)) + " % won, stars " + std::to_string(st[1]) +
-                    "/" + std::to_string(st[2]) + "/" + std::to_string(st[3]);
+            text += std::to_string(static_cast<int>(stats.winRate() + 0.5)) + " % won, stars 1/2/3: " +
+                    std::to_string(st[1]) + "/" + std::to_string(st[2]) + "/" + std::to_string(st[3]);
         }
         measureLines_[1 + s]->setString(text);
         measureLines_[1 + s]->setColor(kText);
@@ -565,7 +566,7 @@ void LevelEditorLayer::refreshMeasurement() {
     std::array<int, 3> stars{};
     if (BotMeasure::suggestStars(summary, stars))
         measureLines_[4]->setString("suggested stars " + std::to_string(stars[0]) + " " + std::to_string(stars[1]) +
-                                    " " + std::to_string(stars[2]) + "  (T or click takes them)");
+                                    " " + std::to_string(stars[2]) + "  (T)");
     else
         measureLines_[4]->setString(measure.isRunning() ? " " : "no win yet: no suggestion");
     measureLines_[4]->setColor(kWarningText);
