@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/desktop/editor/EditorSession.h"
+#include "app/desktop/editor/LevelPreview.h"
 #include "board/ExhibitionMapLayer.h"
 #include "board/GridGeometry.h"
 #include "core/LevelRunReport.h"
@@ -32,7 +33,7 @@ constexpr float kScrollStep = kRowStep * 2;
 constexpr const char* kFont = "DejaVuSans";
 constexpr const char* kBoldFont = "DejaVuSans-Bold";
 const engine::Color4B kBackdrop(18, 22, 40, 255);
-const engine::Color4B kSideBackdrop(10, 12, 24, 215);
+const engine::Color4B kSideBackdrop(10, 12, 24, 255);
 const engine::Color4B kMark(255, 210, 60, 90);
 const engine::Color4B kCursor(255, 255, 255, 70);
 const engine::Color4B kErrorMark(230, 40, 40, 130);
@@ -259,6 +260,7 @@ void LevelEditorLayer::rebuildBoard() {
         board_ = ExhibitionMapLayer::create(session_->levelNumber(), boardHolder_, std::move(world));
         if (board_) {
             // Shown, never played: the board's step, which the HUD would run, never runs here.
+            LevelPreview::holdStill(board_);
             boardHolder_->addChild(board_);
         } else {
             say("the board cannot be built");
@@ -393,6 +395,19 @@ void LevelEditorLayer::buildPalette() {
     }
 }
 
+// `count` empty lines of text, the first at `y`, each `step` below the last; `y` ends below them.
+std::vector<engine::LabelTTF*> LevelEditorLayer::addLines(size_t count, float size, float x, float& y, float step) {
+    std::vector<engine::LabelTTF*> lines;
+    for (size_t i = 0; i < count; ++i) {
+        engine::LabelTTF* line = makeLabel("", size);
+        line->setPosition(x, y);
+        addChild(line, 10);
+        lines.push_back(line);
+        y -= step;
+    }
+    return lines;
+}
+
 void LevelEditorLayer::buildPanel() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
@@ -408,33 +423,13 @@ void LevelEditorLayer::buildPanel() {
     y -= 56;
     fieldMark_ = engine::LayerColor::create(kMark, sideWidth_, 36);
     addChild(fieldMark_, 9);
-    for (size_t i = 0; i < session_->fields().size(); ++i) {
-        engine::LabelTTF* line = makeLabel("", 24);
-        line->setPosition(left + 20, y);
-        addChild(line, 10);
-        fieldLines_.push_back(line);
-        y -= 36;
-    }
+    fieldLines_ = addLines(session_->fields().size(), 24, left + 20, y, 36);
     y -= 20;
-    status_ = makeLabel("", 22);
-    status_->setPosition(left + 20, y);
-    addChild(status_, 10);
-    y -= 44;
-    for (int i = 0; i < 6; ++i) {
-        engine::LabelTTF* line = makeLabel("", 20);
-        line->setPosition(left + 20, y);
-        addChild(line, 10);
-        findingLines_.push_back(line);
-        y -= 30;
-    }
+    status_ = addLines(1, 22, left + 20, y, 44).front();
     y -= 10;
-    for (int i = 0; i < 5; ++i) {
-        engine::LabelTTF* line = makeLabel("", 20);
-        line->setPosition(left + 20, y);
-        addChild(line, 10);
-        measureLines_.push_back(line);
-        y -= 30;
-    }
+    findingLines_ = addLines(6, 20, left + 20, y, 30);
+    y -= 10;
+    measureLines_ = addLines(5, 20, left + 20, y, 30);
     y = origin.y + 30 + 28 * (sizeof kHelp / sizeof kHelp[0]);
     for (const char* help : kHelp) {
         engine::LabelTTF* line = makeLabel(help, 19);

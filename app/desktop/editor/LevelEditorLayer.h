@@ -53,6 +53,7 @@ private:
     void rebuildBoard();
     void buildPalette();
     void buildPanel();
+    std::vector<engine::LabelTTF*> addLines(size_t count, float size, float x, float& y, float step);
     void refreshPanel();
     void refreshMarkers();
     void placeCursor();

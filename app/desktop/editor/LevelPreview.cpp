@@ -69,6 +69,16 @@ engine::Scene* LevelPreview::scene(int level) {
         engine::log("preview: the board of level %d cannot be built", level);
         return nullptr;
     }
+    holdStill(board);
     scene->addChild(board);
     return scene;
+}
+
+void LevelPreview::holdStill(ExhibitionMapLayer* board) {
+    engine::Node* ceiling = board->getChildByTag(ExhibitionMapLayer::kCeilingTag);
+    b2Body* body = board->getCeilingBody();
+    if (!ceiling || !body)
+        return;
+    const b2Vec2 at = body->GetPosition();
+    ceiling->setPosition(at.x * grid::kPtm, at.y * grid::kPtm);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class ExhibitionMapLayer;
+
 namespace engine {
 class Scene;
 }
@@ -17,4 +19,7 @@ public:
     static int screenHeightFor(int level);
     // The board of `level`, still (never played); null when it cannot be built.
     static engine::Scene* scene(int level);
+    // A board that is shown but never played: its sprites follow their bodies only while it is
+    // stepped, so the ceiling is put where its body is, as the first step of play would.
+    static void holdStill(ExhibitionMapLayer* board);
 };
