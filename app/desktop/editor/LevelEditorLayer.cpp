@@ -427,7 +427,13 @@ void LevelEditorLayer::buildPanel() {
     y -= 20;
     status_ = addLines(1, 22, left + 20, y, 44).front();
     y -= 10;
-    findingLines_ = addLines(6, 20, left + 20, y, 30);
+    // A finding can take two lines: each wraps within the panel.
+    y -= 12;
+    findingLines_ = addLines(4, 19, left + 20, y, 50);
+    for (engine::LabelTTF* line : findingLines_) {
+        line->setDimensions(engine::Size(sideWidth_ - 40, 0));
+        line->setHorizontalAlignment(engine::TextAlignment::Left);
+    }
     y -= 10;
     measureLines_ = addLines(5, 20, left + 20, y, 30);
     y = origin.y + 30 + 28 * (sizeof kHelp / sizeof kHelp[0]);
