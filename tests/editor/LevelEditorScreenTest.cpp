@@ -269,3 +269,31 @@ TEST_F(LevelEditorScreenTest, LevelsPlayTheirFilesAsTheyAreOnDiskAtTheirNextStar
     EXPECT_TRUE(reloader.check(kLevel));
     EXPECT_EQ(shotsNow(), shipped);
 }
+
+// F5 plays the level as it stands (unsaved changes included); leaving the level brings the editor
+// back with the level as it was left.
+TEST_F(LevelEditorScreenTest, APlayTestPlaysTheEditedLevelAndComesBack) {
+    LevelEditorLayer* editor = openScreen();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(session().editor().change([](LevelSource& level) { level.shots = 42; }));
+    editor->handleKey(SDLK_F5, 0);
+    auto runningHud = [] {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        auto* game = running ? dynamic_cast<PlayerAbilityScene*>(running->getChildByTag(GameTags::kGameLayer)) : nullptr;
+        return game ? game->getHud() : nullptr;
+    };
+    ASSERT_TRUE(stepUntil([&] { return runningHud() != nullptr; }, 600)) << "the level never started";
+    EXPECT_EQ(CustomsJsonData::getInstance()->ballNumber, 42);
+    step(10);
+    // Out of the level (as through the pause dialog): the editor is back.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    ASSERT_TRUE(stepUntil(
+        [] {
+            engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+            return running && !running->getChildren().empty() &&
+                   dynamic_cast<LevelEditorLayer*>(running->getChildren().front()) != nullptr;
+        },
+        120));
+    EXPECT_EQ(session().editor().level().shots, 42);
+    EXPECT_TRUE(session().editor().isModified());
+}
