@@ -82,11 +82,9 @@ std::string& pathOption(DesktopOptions& options, const std::string& name) {
 // input; a replay takes all of that from its log.
 bool checkReplayOptions(const DesktopOptions& options, bool framesGiven, std::string& error) {
     if (!options.replayPath.empty()) {
-        if (!options.headless) {
-            error = "--replay plays a log without a window: it needs --headless";
-            return false;
-        }
-        if (options.level != 0 || options.hasSeed || framesGiven || options.hasAim || options.drop > 0 ||
+        // In the window a replay is watched; --frames then chooses the frame a --screenshot shows.
+        const bool framesForPicture = framesGiven && !options.screenshotPath.empty() && !options.headless;
+        if (options.level != 0 || options.hasSeed || (framesGiven && !framesForPicture) || options.hasAim || options.drop > 0 ||
             !options.screen.empty() || !options.saveDir.empty()) {
             error =
                 "--replay takes the level, seed, size, frames and save from its log: give none of "
@@ -275,6 +273,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             }
             options.frames = static_cast<unsigned>(number);
             framesGiven = true;
+            options.framesGiven = true;
         }
     }
     if (!options.exportSavePath.empty() && !options.importSavePath.empty()) {
@@ -295,8 +294,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
     }
     if (!checkReplayOptions(options, framesGiven, error))
         return false;
-    if (!options.bot.empty() && (!options.headless || options.level == 0 || !options.replayPath.empty())) {
-        error = "--bot plays a level without a window: it needs --headless and --level N (and no --replay)";
+    if (!options.bot.empty() && (options.level == 0 || !options.replayPath.empty())) {
+        error = "--bot plays a level: it needs --level N (and no --replay)";
         return false;
     }
     // The bot ends its run itself; --frames is then only its frame cap.

@@ -29,6 +29,7 @@ struct DesktopOptions {
     bool headless = false;
     std::string screenshotPath;  // "" when no screenshot is asked for
     unsigned frames = 0;         // 0: until the window is closed (a screenshot takes 1)
+    bool framesGiven = false;    // --frames was on the command line
     bool help = false;
     bool version = false;
     bool demo = false;       // the engine's own demo scene instead of the game

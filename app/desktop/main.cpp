@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/desktop/DesktopAim.h"
@@ -20,6 +22,7 @@
 #include "app/desktop/editor/EditorLauncher.h"
 #include "app/desktop/editor/LevelPreview.h"
 #include "app/desktop/editor/LevelReloader.h"
+#include "app/desktop/editor/RunWatcher.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
 #include "core/LevelRunResult.h"
@@ -174,6 +177,26 @@ int runHeadless(const DesktopOptions& options) {
 
 // A bot's level run: headless, to the end of the level or the frame cap, then its JSON line.
 // The bot's hand strays by its own generator, seeded from the same --seed as the game's source.
+bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options);
+
+// A run a person watches in the window (a replay, the bot) or pictures with --screenshot: frame
+// for frame as the headless run plays it, so the result line and hash are the same.
+unsigned watchFrames(engine::SdlBackend& window, const DesktopOptions& options, unsigned frames,
+                     const std::function<void()>& beforeFrame) {
+    if (options.screenshotPath.empty())
+        return RunWatcher::run(window, frames, beforeFrame);
+    engine::Director* director = engine::Director::getInstance();
+    const unsigned before = director->getTotalFrames();
+    // A run that goes on past its level (through the result dialog to the map) is pictured at its
+    // level's last frame, which shows how it ended; --frames F pictures frame F whatever it shows.
+    std::function<bool()> inLevel;
+    if (!options.framesGiven)
+        inLevel = [] { return RunWatcher::levelShown(); };
+    if (!window.renderScreenshot(frames, options.screenshotPath, beforeFrame, inLevel))
+        std::fprintf(stderr, "bubble: the picture of the run cannot be written to %s\n", options.screenshotPath.c_str());
+    return director->getTotalFrames() - before;
+}
+
 int runBot(const DesktopOptions& options) {
     BotSkill skill;
     BotSkill::byName(options.bot, skill);
@@ -183,18 +206,32 @@ int runBot(const DesktopOptions& options) {
     bool started = false;
     bool written = true;
     {
-        engine::HeadlessBackend backend(static_cast<float>(options.width),
-                                        static_cast<float>(options.height));
-        if (runFirstScene(options)) {
+        // Headless as fast as the machine goes, or in the window for a person to watch.
+        std::unique_ptr<engine::HeadlessBackend> headless;
+        std::unique_ptr<engine::SdlBackend> window;
+        bool open = true;
+        if (options.headless) {
+            headless = std::make_unique<engine::HeadlessBackend>(static_cast<float>(options.width),
+                                                                 static_cast<float>(options.height));
+        } else {
+            window = std::make_unique<engine::SdlBackend>();
+            open = openWindow(*window, options);
+            if (open && options.screenshotPath.empty())
+                setUpAudio();
+        }
+        if (open && runFirstScene(options)) {
             started = true;
             // Recorded, the bot's touches go into the log like a person's, and the log's end
             // prints the line.
             if (record)
-                DesktopReplay::start(options, &backend);
+                DesktopReplay::start(options, headless.get());
             BotPlayer* bot =
                 BotPlayer::start(skill, static_cast<unsigned>(options.seed),
                                  [](const LevelRunResult&) { engine::Director::getInstance()->end(); });
-            frames = backend.run(options.frames > 0 ? options.frames : kBotFrameCap);
+            // --frames caps the run (and picks the frame a --screenshot shows); else the bot plays on
+            // to the end of the level.
+            const unsigned cap = options.framesGiven && options.frames > 0 ? options.frames : kBotFrameCap;
+            frames = headless ? headless->run(cap) : watchFrames(*window, options, cap, DesktopReplay::beforeFrame());
             result = bot->isDone() ? bot->result() : bot->resultSoFar();
             if (record)
                 written = DesktopReplay::finish(options, frames, skill.name);
@@ -347,6 +384,12 @@ int runWindow(const DesktopOptions& options) {
                 setUpAudio();
             if (!runFirstScene(options)) {
                 status = 1;
+            } else if (!options.replayPath.empty()) {
+                // A replay watched (or pictured): the log's input at its frames, nobody else's.
+                DesktopReplay::start(options, nullptr);
+                const unsigned frames = watchFrames(backend, options, options.frames, DesktopReplay::beforeFrame());
+                if (!DesktopReplay::finish(options, frames))
+                    status = 1;
             } else if (screenshot) {
                 status = backend.renderScreenshot(options.frames, options.screenshotPath) ? 0 : 1;
             } else {

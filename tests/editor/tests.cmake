@@ -17,3 +17,10 @@ if(TARGET bubble)
   target_compile_definitions(bubble_tests PRIVATE BUBBLE_PROGRAM="$<TARGET_FILE:bubble>")
   add_dependencies(bubble_tests bubble)
 endif()
+
+if(TARGET bubble)
+  add_test(NAME editor.watched_runs
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubble> -DWORK=${CMAKE_BINARY_DIR}/watched-runs
+                   -P ${CMAKE_CURRENT_LIST_DIR}/check_watching.cmake)
+  set_tests_properties(editor.watched_runs PROPERTIES TIMEOUT 120)
+endif()
