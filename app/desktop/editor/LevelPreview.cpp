@@ -8,6 +8,7 @@
 
 #include "board/ExhibitionMapLayer.h"
 #include "board/GridGeometry.h"
+#include "board/TouchListener.h"
 #include "core/PlayerAbilityScene.h"
 #include "data/CustomsJsonData.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -75,7 +76,7 @@ engine::Scene* LevelPreview::scene(int level) {
 }
 
 void LevelPreview::holdStill(ExhibitionMapLayer* board) {
-    engine::Node* ceiling = board->getChildByTag(ExhibitionMapLayer::kCeilingTag);
+    engine::Node* ceiling = board->getChildByTag(TouchListener::kCeilingTag);
     b2Body* body = board->getCeilingBody();
     if (!ceiling || !body)
         return;
