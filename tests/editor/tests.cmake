@@ -22,5 +22,5 @@ if(TARGET bubble)
   add_test(NAME editor.watched_runs
            COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubble> -DWORK=${CMAKE_BINARY_DIR}/watched-runs
                    -P ${CMAKE_CURRENT_LIST_DIR}/check_watching.cmake)
-  set_tests_properties(editor.watched_runs PROPERTIES TIMEOUT 120)
+  set_tests_properties(editor.watched_runs PROPERTIES TIMEOUT 120 LABELS slow)
 endif()
