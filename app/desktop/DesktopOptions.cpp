@@ -204,6 +204,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 error = "--size wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
                 return false;
             }
+            options.sizeGiven = true;
         } else if (name == "--save-dir" || name == "--screenshot" || name == "--export-save" ||
                    name == "--import-save" || name == "--record" || name == "--replay" ||
                    name == "--lint-level") {

@@ -12,10 +12,12 @@
 #include "app/desktop/DesktopAim.h"
 #include "app/desktop/DesktopDrop.h"
 #include "app/desktop/DesktopHost.h"
+#include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopLint.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopReplay.h"
 #include "app/desktop/DesktopSaveTransfer.h"
+#include "app/desktop/WindowSettings.h"
 #include "app/desktop/bot/BotPlayer.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
@@ -244,8 +246,14 @@ void reportNoWindow(const engine::SdlBackend& backend) {
     }
 }
 
+// A window the player plays in opens as he left it; screenshots and recorded runs take their
+// size from the command line alone, so that they come out the same everywhere.
+bool remembersWindow(const DesktopOptions& options) {
+    return options.screenshotPath.empty() && options.recordPath.empty();
+}
+
 // Opens the window; a screenshot needs no display and draws with SDL's off-screen driver then.
-bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
+bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options, const WindowSettings& remembered) {
     const bool screenshot = !options.screenshotPath.empty();
     if (!hasDisplay()) {
         if (!screenshot) {
@@ -257,15 +265,22 @@ bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
     engine::SdlBackend::Config config;
-    config.width = options.width;
-    config.height = options.height;
+    const bool useRemembered = remembersWindow(options) && remembered.known();
+    config.width = useRemembered && !options.sizeGiven ? remembered.width : options.width;
+    config.height = useRemembered && !options.sizeGiven ? remembered.height : options.height;
     config.hidden = screenshot;
     config.logFailure = false;
     config.iconPath = engine::FileUtils::getInstance()->fullPathForFilename("desktop/bubble_64.png");
     if (!options.recordPath.empty())
         config.fixedFrameTime = DesktopReplay::kFrameTime;  // a recorded run replays exactly
-    if (backend.open(config))
+    if (backend.open(config)) {
+        if (useRemembered) {
+            remembered.placeWindow(backend.window());
+            if (remembered.fullScreen)
+                backend.toggleFullScreen();
+        }
         return true;
+    }
     reportNoWindow(backend);
     return false;
 }
@@ -274,9 +289,13 @@ int runWindow(const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
     const bool record = !options.recordPath.empty();
     int status = 0;
+    const std::string settingsPath = remembersWindow(options) ? WindowSettings::defaultPath() : "";
+    WindowSettings window;
+    if (!settingsPath.empty())
+        window.load(settingsPath);
     {
         engine::SdlBackend backend;
-        if (!openWindow(backend, options)) {
+        if (!openWindow(backend, options, window)) {
             status = 1;
         } else {
             // Minimising or leaving the window stands for the phone's background: the frame loop
@@ -299,6 +318,8 @@ int runWindow(const DesktopOptions& options) {
             }
             if (!screenshot)
                 setUpAudio();
+            // Keys and game controllers play through the same touches, from here to the end.
+            DesktopInput input(backend, settingsPath.empty() ? nullptr : &window);
             if (!runFirstScene(options)) {
                 status = 1;
             } else if (screenshot) {
@@ -310,8 +331,11 @@ int runWindow(const DesktopOptions& options) {
                 if (record && !DesktopReplay::finish(options, frames))
                     status = 1;
             }
+            window.follow(backend.window());
         }
     }
+    if (!settingsPath.empty())
+        window.save(settingsPath);
     shutDown();
     return status;
 }

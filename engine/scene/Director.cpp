@@ -7,6 +7,7 @@
 #include "engine/core/Check.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -37,6 +38,7 @@ void Director::destroyInstance() {
     if (!director)
         return;
     director->endRunningScene();
+    director->setOverlay(nullptr);
     AutoreleasePool::getInstance()->clear();
     delete director;
     instance() = nullptr;
@@ -56,6 +58,16 @@ Director::~Director() {
     keypadDispatcher_->removeAllDelegates();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
+}
+
+void Director::setOverlay(Node* overlay) {
+    if (overlay == overlay_)
+        return;
+    if (overlay)
+        overlay->retain();
+    if (overlay_)
+        overlay_->release();
+    overlay_ = overlay;
 }
 
 void Director::endRunningScene() {
@@ -115,6 +127,8 @@ void Director::mainLoop(float dt) {
             renderer_->beginFrame();
             if (runningScene_)
                 runningScene_->visit(*renderer_, DrawState());
+            if (overlay_)
+                overlay_->visit(*renderer_, DrawState());
             renderer_->endFrame();
         }
         ++totalFrames_;

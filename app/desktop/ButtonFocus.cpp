@@ -1,0 +1,145 @@
+#include "app/desktop/ButtonFocus.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/desktop/FocusMarker.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+// Moving sideways to a button counts this many times more than moving the asked way.
+constexpr float kAsideWeight = 3;
+
+engine::Rect screenRect() {
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size size = director->getVisibleSize();
+    return engine::Rect(origin.x, origin.y, size.width, size.height);
+}
+
+}  // namespace
+
+ButtonFocus::ButtonFocus() {
+    marker_ = FocusMarker::create();
+    marker_->retain();
+    marker_->setVisible(false);
+}
+
+ButtonFocus::~ButtonFocus() {
+    if (engine::Director* director = engine::Director::getExistingInstance()) {
+        if (director->getOverlay() == marker_)
+            director->setOverlay(nullptr);
+    }
+    marker_->release();
+}
+
+void ButtonFocus::refresh() {
+    targets_ = engine::TouchTargets::reachable(*engine::Director::getInstance()->getTouchDispatcher(),
+                                               screenRect());
+    if (const engine::TouchTargets::Target* same = focused()) {
+        lastCentre_ = same->centre;
+        return;
+    }
+    if (!focused_) {
+        if (shown_)
+            focusMiddle();  // a new screen while the keys are in use
+        return;
+    }
+    const engine::TouchTargets::Target* next = nearest(lastCentre_);
+    focused_ = next ? next->node : nullptr;
+    if (next)
+        lastCentre_ = next->centre;
+}
+
+const engine::TouchTargets::Target* ButtonFocus::find(const engine::Node* node) const {
+    for (const engine::TouchTargets::Target& target : targets_) {
+        if (node && target.node == node)
+            return &target;
+    }
+    return nullptr;
+}
+
+const engine::TouchTargets::Target* ButtonFocus::focused() const {
+    return find(focused_);
+}
+
+const engine::TouchTargets::Target* ButtonFocus::nearest(const engine::Vec2& point) const {
+    const engine::TouchTargets::Target* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const engine::TouchTargets::Target& target : targets_) {
+        const engine::Vec2 d = target.centre - point;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = &target;
+        }
+    }
+    return best;
+}
+
+void ButtonFocus::show() {
+    shown_ = true;
+    if (!focused())
+        focusMiddle();
+}
+
+void ButtonFocus::focusMiddle() {
+    const engine::Rect screen = screenRect();
+    const engine::TouchTargets::Target* middle = nearest(
+        engine::Vec2(screen.origin.x + screen.size.width / 2, screen.origin.y + screen.size.height / 2));
+    focused_ = middle ? middle->node : nullptr;
+    if (middle)
+        lastCentre_ = middle->centre;
+}
+
+void ButtonFocus::hide() {
+    shown_ = false;
+}
+
+bool ButtonFocus::move(int dx, int dy) {
+    if (!shown_ || !focused()) {
+        show();
+        return focused() != nullptr;
+    }
+    const engine::Vec2 from = focused()->centre;
+    const engine::TouchTargets::Target* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const engine::TouchTargets::Target& target : targets_) {
+        const engine::Vec2 d = target.centre - from;
+        const float along = d.x * static_cast<float>(dx) + d.y * static_cast<float>(dy);
+        const float aside = std::fabs(d.x * static_cast<float>(dy) - d.y * static_cast<float>(dx));
+        if (along < 1)
+            continue;
+        const float score = along + kAsideWeight * aside;
+        if (score < bestScore) {
+            bestScore = score;
+            best = &target;
+        }
+    }
+    if (!best)
+        return false;
+    focused_ = best->node;
+    lastCentre_ = best->centre;
+    return true;
+}
+
+void ButtonFocus::focusOn(const engine::Node* node) {
+    if (!canPress(node))
+        return;
+    focused_ = node;
+    lastCentre_ = focused()->centre;
+    shown_ = true;
+}
+
+void ButtonFocus::mark(const engine::TouchTargets::Target* target) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!target) {
+        marker_->setVisible(false);
+        return;
+    }
+    if (director->getOverlay() != marker_)
+        director->setOverlay(marker_);
+    marker_->frame(target->area);
+    marker_->setVisible(true);
+}

@@ -1,0 +1,106 @@
+#include "engine/ui/TouchTargets.h"
+
+#include <algorithm>
+
+#include "engine/input/TouchDispatcher.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/Widget.h"
+
+namespace engine {
+
+namespace {
+
+Rect worldArea(const Node* node) {
+    const AffineTransform toWorld = node->getNodeToWorldTransform();
+    const Size& size = node->getContentSize();
+    const Vec2 corners[] = {toWorld.apply(Vec2(0, 0)), toWorld.apply(Vec2(size.width, 0)),
+                            toWorld.apply(Vec2(0, size.height)), toWorld.apply(Vec2(size.width, size.height))};
+    float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
+    for (const Vec2& corner : corners) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y);
+        top = std::max(top, corner.y);
+    }
+    return Rect(left, bottom, right - left, top - bottom);
+}
+
+TouchTargets::Target targetOf(Node* node) {
+    const Rect area = worldArea(node);
+    return {node, area, Vec2(area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2)};
+}
+
+bool pressable(const Widget* widget) {
+    return widget->hasTouchEventListener() && widget->isTouchEnabled() && widget->isEnabled() &&
+           widget->isVisibleOnStage() && widget->getContentSize().width > 0 &&
+           widget->getContentSize().height > 0;
+}
+
+void collectWidgets(Node* node, std::vector<Node*>& out) {
+    for (Node* child : node->getChildren()) {
+        if (!child->isVisible())
+            continue;
+        if (auto* widget = dynamic_cast<Widget*>(child)) {
+            if (pressable(widget))
+                out.push_back(widget);
+        }
+        collectWidgets(child, out);
+    }
+}
+
+// The candidates a handler hosts: a group's listened-to widgets, a menu's enabled items.
+std::vector<Node*> candidatesOf(TouchDelegate* delegate) {
+    std::vector<Node*> nodes;
+    if (auto* group = dynamic_cast<TouchGroup*>(delegate)) {
+        collectWidgets(group, nodes);
+    } else if (auto* menu = dynamic_cast<Menu*>(delegate)) {
+        for (Node* child : menu->getChildren()) {
+            auto* item = dynamic_cast<MenuItem*>(child);
+            if (item && item->isVisible() && item->isEnabled())
+                nodes.push_back(item);
+        }
+    }
+    return nodes;
+}
+
+// What the handler would take at the point: a widget, a menu item, or null (also for handlers
+// that cannot be asked).
+Node* takenAt(TouchDelegate* delegate, const Vec2& point) {
+    if (auto* group = dynamic_cast<TouchGroup*>(delegate))
+        return group->widgetAt(point);
+    if (auto* menu = dynamic_cast<Menu*>(delegate))
+        return menu->itemAt(point);
+    return nullptr;
+}
+
+// Whether a finger going down at the target's centre reaches it through the handlers before.
+bool reaches(const std::vector<TouchDispatcher::HandlerEntry>& handlers, TouchDelegate* host,
+             const TouchTargets::Target& target) {
+    for (const TouchDispatcher::HandlerEntry& handler : handlers) {
+        Node* taken = takenAt(handler.delegate, target.centre);
+        if (handler.delegate == host)
+            return taken == target.node;
+        if (taken && handler.swallows)
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<TouchTargets::Target> TouchTargets::reachable(const TouchDispatcher& dispatcher, const Rect& screen) {
+    const std::vector<TouchDispatcher::HandlerEntry> handlers = dispatcher.handlersInOrder();
+    std::vector<Target> targets;
+    for (const TouchDispatcher::HandlerEntry& handler : handlers) {
+        for (Node* node : candidatesOf(handler.delegate)) {
+            const Target target = targetOf(node);
+            if (screen.containsPoint(target.centre) && reaches(handlers, handler.delegate, target))
+                targets.push_back(target);
+        }
+    }
+    return targets;
+}
+
+}  // namespace engine
