@@ -39,6 +39,7 @@ void ButtonFocus::refresh() {
                                                screenRect());
     if (const engine::TouchTargets::Target* same = focused()) {
         lastCentre_ = same->centre;
+        lastClip_ = same->clip;
         return;
     }
     if (!focused_) {
@@ -46,10 +47,23 @@ void ButtonFocus::refresh() {
             focusMiddle();  // a new screen while the keys are in use
         return;
     }
-    const engine::TouchTargets::Target* next = nearest(lastCentre_);
-    focused_ = next ? next->node : nullptr;
-    if (next)
-        lastCentre_ = next->centre;
+    // A button scrolled out of its list hands the focus on to the nearest one in the same list;
+    // while the list offers none (its rows are being rebuilt, or none can be pressed), the focus
+    // waits for one rather than jump out of the list.
+    if (lastClip_) {
+        if (const engine::TouchTargets::Target* inList = nearest(lastCentre_, lastClip_))
+            take(inList);
+        return;
+    }
+    take(nearest(lastCentre_));
+}
+
+void ButtonFocus::take(const engine::TouchTargets::Target* target) {
+    focused_ = target ? target->node : nullptr;
+    if (!target)
+        return;
+    lastCentre_ = target->centre;
+    lastClip_ = target->clip;
 }
 
 const engine::TouchTargets::Target* ButtonFocus::find(const engine::Node* node) const {
@@ -64,10 +78,12 @@ const engine::TouchTargets::Target* ButtonFocus::focused() const {
     return find(focused_);
 }
 
-const engine::TouchTargets::Target* ButtonFocus::nearest(const engine::Vec2& point) const {
+const engine::TouchTargets::Target* ButtonFocus::nearest(const engine::Vec2& point, const engine::Node* clip) const {
     const engine::TouchTargets::Target* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (const engine::TouchTargets::Target& target : targets_) {
+        if (clip && target.clip != clip)
+            continue;
         const engine::Vec2 d = target.centre - point;
         const float distance = d.x * d.x + d.y * d.y;
         if (distance < bestDistance) {
@@ -88,9 +104,7 @@ void ButtonFocus::focusMiddle() {
     const engine::Rect screen = screenRect();
     const engine::TouchTargets::Target* middle = nearest(
         engine::Vec2(screen.origin.x + screen.size.width / 2, screen.origin.y + screen.size.height / 2));
-    focused_ = middle ? middle->node : nullptr;
-    if (middle)
-        lastCentre_ = middle->centre;
+    take(middle);
 }
 
 void ButtonFocus::hide() {
@@ -119,16 +133,14 @@ bool ButtonFocus::move(int dx, int dy) {
     }
     if (!best)
         return false;
-    focused_ = best->node;
-    lastCentre_ = best->centre;
+    take(best);
     return true;
 }
 
 void ButtonFocus::focusOn(const engine::Node* node) {
     if (!canPress(node))
         return;
-    focused_ = node;
-    lastCentre_ = focused()->centre;
+    take(find(node));
     shown_ = true;
 }
 

@@ -42,12 +42,15 @@ public:
     void mark(const engine::TouchTargets::Target* target);
 
 private:
-    const engine::TouchTargets::Target* nearest(const engine::Vec2& point) const;
+    // The button nearest the point; with a clip, only among the buttons inside it.
+    const engine::TouchTargets::Target* nearest(const engine::Vec2& point, const engine::Node* clip = nullptr) const;
+    void take(const engine::TouchTargets::Target* target);
     void focusMiddle();
 
     std::vector<engine::TouchTargets::Target> targets_;
     const engine::Node* focused_ = nullptr;  // only compared, never followed
     engine::Vec2 lastCentre_;
+    const engine::Node* lastClip_ = nullptr;  // only compared, never followed
     bool shown_ = false;
     FocusMarker* marker_ = nullptr;  // retained
 };

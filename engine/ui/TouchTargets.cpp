@@ -27,9 +27,18 @@ Rect worldArea(const Node* node) {
     return Rect(left, bottom, right - left, top - bottom);
 }
 
+const Node* clipOf(const Node* node) {
+    for (; node; node = node->getParent()) {
+        if (node->hasClipRect())
+            return node;
+    }
+    return nullptr;
+}
+
 TouchTargets::Target targetOf(Node* node) {
     const Rect area = worldArea(node);
-    return {node, area, Vec2(area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2)};
+    return {node, area, Vec2(area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2),
+            clipOf(node)};
 }
 
 bool pressable(const Widget* widget) {

@@ -22,6 +22,8 @@ public:
         Node* node;    // the widget or menu item (not owned; valid until the scene changes)
         Rect area;     // its content rectangle in world space (the bounding box when turned)
         Vec2 centre;   // where a tap presses it
+        // The nearest node at or above it that clips (a list's rows share their list's), or null.
+        const Node* clip;
     };
 
     // Every target within `screen` (world space), in the order the dispatcher asks their groups.
