@@ -47,15 +47,10 @@ void ButtonFocus::refresh() {
             focusMiddle();  // a new screen while the keys are in use
         return;
     }
-    // A button scrolled out of its list hands the focus on to the nearest one in the same list;
-    // while the list offers none (its rows are being rebuilt, or none can be pressed), the focus
-    // waits for one rather than jump out of the list.
-    if (lastClip_) {
-        if (const engine::TouchTargets::Target* inList = nearest(lastCentre_, lastClip_))
-            take(inList);
-        return;
-    }
-    take(nearest(lastCentre_));
+    // A button scrolled out of its list hands the focus on to the nearest one in the same list,
+    // or, when the list shows none that can be pressed, to the nearest one on the screen.
+    const engine::TouchTargets::Target* next = lastClip_ ? nearest(lastCentre_, lastClip_) : nullptr;
+    take(next ? next : nearest(lastCentre_));
 }
 
 void ButtonFocus::take(const engine::TouchTargets::Target* target) {
@@ -152,6 +147,6 @@ void ButtonFocus::mark(const engine::TouchTargets::Target* target) {
     }
     if (director->getOverlay() != marker_)
         director->setOverlay(marker_);
-    marker_->frame(target->area);
+    marker_->frame(target->shown);
     marker_->setVisible(true);
 }

@@ -178,7 +178,21 @@ void DesktopControls::moveFocus(int dx, int dy) {
         // Past the last row shown: the list brings up the next one.
         MapScroll::scroll(finger_, dy < 0 ? MapScroll::kNotch : -MapScroll::kNotch);
     }
+    showWholly(focus_.focused());
     focus_.mark(focus_.focused());
+}
+
+void DesktopControls::showWholly(const engine::TouchTargets::Target* target) {
+    if (!target || !target->clip)
+        return;
+    // A row cut by its list's edge: the list scrolls it in, with a little room to spare.
+    constexpr float kRoom = 12;
+    const float below = target->shown.getMinY() - target->area.getMinY();
+    const float above = target->area.getMaxY() - target->shown.getMaxY();
+    if (below > 0)
+        MapScroll::scroll(finger_, below + kRoom);
+    else if (above > 0)
+        MapScroll::scroll(finger_, -(above + kRoom));
 }
 
 void DesktopControls::scroll(float units) {

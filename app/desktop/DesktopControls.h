@@ -61,6 +61,7 @@ private:
     void markChoice();
     void letGoOfAim();
     void pressInLevel();
+    void showWholly(const engine::TouchTargets::Target* target);
 
     LevelAim aim_;
     ButtonFocus focus_;

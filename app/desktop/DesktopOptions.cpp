@@ -146,7 +146,28 @@ const char* DesktopOptions::helpText() {
         "  --version             prints the program's version and exits\n"
         "\n"
         "In the window: the left mouse button is the finger, Escape or Backspace the back key,\n"
-        "F11 full screen on and off.\n";
+        "F11 full screen on and off. The window opens as it was left (size, place, full screen;\n"
+        "kept in $XDG_CONFIG_HOME/bubble/window.conf); --size wins.\n"
+        "\n"
+        "Keys in a level:\n"
+        "  Left/Right or A/D     turn the aim (hold Shift to turn slowly); it starts straight up\n"
+        "  Space or Enter        shoot\n"
+        "  Tab                   swap the ready bubbles\n"
+        "  1, 2, 3               use the bomb, the fireball, the rainbow\n"
+        "  P or Escape           pause\n"
+        "Keys elsewhere (menus, dialogs, the level map):\n"
+        "  arrow keys            move the focus between the buttons shown\n"
+        "  Enter or Space        press the focused button\n"
+        "  Escape or Backspace   back\n"
+        "  wheel, Page Up/Down   scroll the level map\n"
+        "A game controller (plugged in at any time):\n"
+        "  left stick or d-pad   aim in a level, move the focus elsewhere; the stick scrolls the map\n"
+        "  a trigger held        aim slowly\n"
+        "  A                     shoot; press the focused button; use the chosen prop\n"
+        "  X                     swap the ready bubbles\n"
+        "  shoulder buttons      choose a prop (then A uses it)\n"
+        "  B                     back\n"
+        "  Start                 pause\n";
     return text.c_str();
 }
 

@@ -35,10 +35,18 @@ const Node* clipOf(const Node* node) {
     return nullptr;
 }
 
+Rect shownPart(const Node* node, Rect area) {
+    for (; node; node = node->getParent()) {
+        if (node->hasClipRect())
+            area = area.intersection(node->getClipRectInWorld());
+    }
+    return area;
+}
+
 TouchTargets::Target targetOf(Node* node) {
     const Rect area = worldArea(node);
-    return {node, area, Vec2(area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2),
-            clipOf(node)};
+    return {node, area, shownPart(node, area),
+            Vec2(area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2), clipOf(node)};
 }
 
 bool pressable(const Widget* widget) {
