@@ -1,7 +1,5 @@
 #include "engine/ui/TouchTargets.h"
 
-#include <algorithm>
-
 #include "engine/input/TouchDispatcher.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -13,18 +11,8 @@ namespace engine {
 namespace {
 
 Rect worldArea(const Node* node) {
-    const AffineTransform toWorld = node->getNodeToWorldTransform();
     const Size& size = node->getContentSize();
-    const Vec2 corners[] = {toWorld.apply(Vec2(0, 0)), toWorld.apply(Vec2(size.width, 0)),
-                            toWorld.apply(Vec2(0, size.height)), toWorld.apply(Vec2(size.width, size.height))};
-    float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
-    for (const Vec2& corner : corners) {
-        left = std::min(left, corner.x);
-        right = std::max(right, corner.x);
-        bottom = std::min(bottom, corner.y);
-        top = std::max(top, corner.y);
-    }
-    return Rect(left, bottom, right - left, top - bottom);
+    return node->getNodeToWorldTransform().applyToRect(Rect(0, 0, size.width, size.height));
 }
 
 const Node* clipOf(const Node* node) {

@@ -7,6 +7,7 @@
 #include "app/desktop/GamepadInput.h"
 #include "app/desktop/LevelAim.h"
 #include "board/ExhibitionMapLayer.h"
+#include "board/ReadyBubbles.h"
 #include "board/Shoot.h"
 #include "data/GlobalData.h"
 #include "data/UserData.h"
@@ -61,6 +62,35 @@ TEST_F(KeyPlayTest, ALevelIsPlayedToItsEndByKeysOnly) {
     ASSERT_TRUE(pressByKeys("btn_close"));
     ASSERT_TRUE(pressByKeys("btn_menu"));
     EXPECT_TRUE(framesUntil([this] { return !hud(); }, 900)) << "the result dialog led out of the level";
+}
+
+// Tab swaps the ready bubbles and 1 puts the bomb on the current one, both by the finger's taps
+// on the launcher and the prop slot, while the aim rests; pressing the mouse then lifts the keys'
+// finger without a shot.
+TEST_F(KeyPlayTest, TabSwapsAPropKeyTakesItsPropAndTheMouseTakesOver) {
+    startGame();
+    playLevel(kAimLevel);
+    press(SDLK_RIGHT);
+    ASSERT_TRUE(controls()->finger().isHolding());
+    const Shoot* before = hud()->getBoard()->getReadyBubbles()->getCurrentBubble();
+    press(SDLK_TAB);
+    ASSERT_TRUE(framesUntil([&] { return aim().letsAim(); }, 120));
+    EXPECT_NE(hud()->getBoard()->getReadyBubbles()->getCurrentBubble(), before) << "swapped";
+    EXPECT_EQ(hud()->getLaveBubbleNum(), 2) << "a swap is no shot";
+
+    frames(2);
+    ASSERT_TRUE(controls()->finger().isHolding()) << "the aim rests again after the swap";
+    press(SDLK_1);
+    frames(2);
+    EXPECT_TRUE(hud()->getBoard()->getReadyBubbles()->getCurrentBubble()->getIsZhaDan());
+    EXPECT_TRUE(aim().guideShows()) << "the guide is back over the bomb";
+
+    mouse(SDL_MOUSEBUTTONDOWN, engine::Vec2(100, 100));
+    frames(1);
+    EXPECT_FALSE(controls()->finger().isHolding());
+    mouse(SDL_MOUSEBUTTONUP, engine::Vec2(100, 100));
+    frames(2);
+    EXPECT_EQ(hud()->getLaveBubbleNum(), 2) << "nothing was shot";
 }
 
 // The same aim by keys and by the mouse lands in the same cell: the keys' finger rests on whole

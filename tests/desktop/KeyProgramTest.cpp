@@ -4,20 +4,18 @@
 #ifdef BUBBLE_DESKTOP_PROGRAM
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "engine/input/InputLog.h"
 #include "storage/TempFolder.h"
+#include "tests/desktop/ProgramRun.h"
 
 namespace {
 
-struct ProgramRun {
-    int status;
-    std::string out, err;
-};
+using programtest::field;
+using programtest::ProgramRun;
 
 class KeyProgramTest : public ::testing::Test {
 protected:
@@ -25,14 +23,9 @@ protected:
 
     // The program in a window on SDL's dummy driver, its settings folder inside the test folder.
     ProgramRun run(const std::string& arguments, const std::string& keys = "") {
-        const std::string out = folder_ + "stdout.txt", err = folder_ + "stderr.txt";
-        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" + folder_ +
-                                    "config' BUBBLE_KEY_SCRIPT='" + keys + "' '" +
-                                    std::string(BUBBLE_DESKTOP_PROGRAM) + "' " + arguments + " >'" + out +
-                                    "' 2>'" + err + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::readFile(out),
-                testsupport::readFile(err)};
+        return programtest::runProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" + folder_ +
+                                           "config' BUBBLE_KEY_SCRIPT='" + keys + "'",
+                                       arguments, folder_);
     }
 
     std::string path(const std::string& name) const { return "'" + folder_ + name + "'"; }
@@ -40,14 +33,6 @@ protected:
 
     std::string folder_;
 };
-
-std::string field(const std::string& json, const std::string& key) {
-    const size_t at = json.find("\"" + key + "\": ");
-    if (at == std::string::npos)
-        return "";
-    const size_t start = at + key.size() + 4;
-    return json.substr(start, json.find_first_of(",}", start) - start);
-}
 
 size_t count(const std::string& text, const std::string& part) {
     size_t n = 0;
