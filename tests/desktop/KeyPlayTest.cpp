@@ -228,4 +228,36 @@ TEST_F(KeyPlayTest, AGameControllersButtonShoots) {
     EXPECT_NE(hud(), nullptr) << "the level goes on";
 }
 
+// On the level map the pad's stick scrolls the list and its B button is the back key, which
+// leaves the map for the main menu.
+TEST_F(KeyPlayTest, AGameControllersStickScrollsTheMapAndItsBGoesBack) {
+    startGame();
+    DeveloperScreens::open("levelmap");
+    ASSERT_TRUE(framesUntil([] { return mapList() != nullptr; }, 900));
+    frames(30);
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    frames(2);
+    const float before = mapList()->getContentOffset().y;
+
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 32767);  // pushed down
+    frames(40);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    frames(30);
+    const float scrolled = mapList()->getContentOffset().y;
+    EXPECT_GT(scrolled, before + 200) << "further down the list";
+    frames(30);
+    EXPECT_EQ(mapList()->getContentOffset().y, scrolled) << "let go, the stick scrolls no more";
+
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 1);
+    frames(2);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 0);
+    EXPECT_TRUE(framesUntil([] { return mapList() == nullptr; }, 120)) << "back to the main menu";
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+}
+
 }  // namespace
