@@ -204,6 +204,7 @@ void DesktopControls::scrollPages(float pages) {
 }
 
 void DesktopControls::mouseTakesOver() {
+    look();
     letGoOfAim();
     aiming_ = false;
     propChoice_ = 0;

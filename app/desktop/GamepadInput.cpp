@@ -119,8 +119,10 @@ void GamepadInput::button(Uint8 button, bool down) {
             controls_.press();
             break;
         case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_START:
             controls_.back();
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            controls_.pause();
             break;
         case SDL_CONTROLLER_BUTTON_X:
             controls_.swap();

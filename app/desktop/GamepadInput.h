@@ -16,7 +16,7 @@ class DesktopControls;
 //   X                   swap the ready bubbles
 //   shoulders           choose a prop (then A uses it)
 //   B                   the back key
-//   Start               the back key (pauses a level)
+//   Start               pauses a level
 // A controller plugged in while the game runs works at once; pulling one out stops what it was
 // doing (a turn, a scroll) and leaves the game as it was.
 class GamepadInput {

@@ -202,9 +202,9 @@ TEST_F(KeyPlayTest, TheWheelScrollsTheLevelMapAndTheFocusFollows) {
     EXPECT_TRUE(mapList()->isPointInView(focused->centre));
 }
 
-// A game controller plugged in while the game runs works at once: its A button shoots, and
-// pulling it out leaves the level as it was.
-TEST_F(KeyPlayTest, AGameControllersButtonShoots) {
+// A game controller plugged in while the game runs works at once: a shoulder and A take a prop,
+// A shoots, and pulling the controller out leaves the level as it was.
+TEST_F(KeyPlayTest, AGameControllerTakesAPropAndShoots) {
     startGame();
     playLevel(kAimLevel);
     const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
@@ -215,10 +215,19 @@ TEST_F(KeyPlayTest, AGameControllersButtonShoots) {
     frames(2);
     ASSERT_EQ(input_->gamepads().openControllers(), 1u);
 
-    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
-    frames(2);
-    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
-    frames(2);
+    auto tap = [&](SDL_GameControllerButton button) {
+        SDL_JoystickSetVirtualButton(stick, button, 1);
+        frames(2);
+        SDL_JoystickSetVirtualButton(stick, button, 0);
+        frames(2);
+    };
+    // A shoulder chooses the first prop slot (framed on the screen), A puts the bomb on the bubble.
+    tap(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(hud()->getBoard()->getReadyBubbles()->getCurrentBubble()->getIsZhaDan());
+    EXPECT_EQ(hud()->getLaveBubbleNum(), 2);
+
+    tap(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(hud()->getLaveBubbleNum(), 1) << "the pad's A shot";
 
     SDL_JoystickClose(stick);
