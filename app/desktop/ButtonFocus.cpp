@@ -35,8 +35,8 @@ ButtonFocus::~ButtonFocus() {
 }
 
 void ButtonFocus::refresh() {
-    targets_ = engine::TouchTargets::reachable(*engine::Director::getInstance()->getTouchDispatcher(),
-                                               screenRect());
+    targets_ =
+        engine::TouchTargets::reachable(*engine::Director::getInstance()->getTouchDispatcher(), screenRect());
     if (const engine::TouchTargets::Target* same = focused()) {
         lastCentre_ = same->centre;
         lastClip_ = same->clip;
@@ -73,7 +73,8 @@ const engine::TouchTargets::Target* ButtonFocus::focused() const {
     return find(focused_);
 }
 
-const engine::TouchTargets::Target* ButtonFocus::nearest(const engine::Vec2& point, const engine::Node* clip) const {
+const engine::TouchTargets::Target* ButtonFocus::nearest(const engine::Vec2& point,
+                                                         const engine::Node* clip) const {
     const engine::TouchTargets::Target* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (const engine::TouchTargets::Target& target : targets_) {

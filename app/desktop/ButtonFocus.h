@@ -43,7 +43,8 @@ public:
 
 private:
     // The button nearest the point; with a clip, only among the buttons inside it.
-    const engine::TouchTargets::Target* nearest(const engine::Vec2& point, const engine::Node* clip = nullptr) const;
+    const engine::TouchTargets::Target* nearest(const engine::Vec2& point,
+                                                const engine::Node* clip = nullptr) const;
     void take(const engine::TouchTargets::Target* target);
     void focusMiddle();
 

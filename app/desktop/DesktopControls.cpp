@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "app/desktop/MapScroll.h"
-#include "engine/ui/Widget.h"
 #include "engine/input/InputPlayer.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 

@@ -11,7 +11,8 @@ DesktopInput::DesktopInput(engine::SdlBackend& backend, WindowSettings* window) 
     DesktopControls* controls = DesktopControls::start();
     keyboard_ = std::make_unique<KeyboardInput>(*controls);
     const std::string folder = WindowSettings::folder();
-    gamepads_ = std::make_unique<GamepadInput>(*controls, folder.empty() ? "" : folder + "gamecontrollerdb.txt");
+    gamepads_ =
+        std::make_unique<GamepadInput>(*controls, folder.empty() ? "" : folder + "gamecontrollerdb.txt");
     KeyboardInput* keyboard = keyboard_.get();
     GamepadInput* gamepads = gamepads_.get();
     SDL_Window* sdlWindow = backend.window();

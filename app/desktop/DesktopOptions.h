@@ -14,7 +14,8 @@
 struct DesktopOptions {
     int width = 540;
     int height = 960;
-    bool sizeGiven = false;  // --size was given (it wins over the remembered window)
+    // --size was given: it wins over the remembered window.
+    bool sizeGiven = false;
     std::string saveDir;  // "" keeps the default writable folder
     int level = 0;        // 0: none asked for; else the level opens through the loading screen
     // A finger held at this design point once the level lets the player aim (--aim X,Y), so

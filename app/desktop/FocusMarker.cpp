@@ -38,10 +38,10 @@ void FocusMarker::placeEdges(engine::LayerColor* const edges[4], const engine::R
 }
 
 void FocusMarker::frame(const engine::Rect& area) {
-    const engine::Rect inner(area.origin.x - kOutside, area.origin.y - kOutside, area.size.width + 2 * kOutside,
-                             area.size.height + 2 * kOutside);
+    const engine::Rect inner(area.origin.x - kOutside, area.origin.y - kOutside,
+                             area.size.width + 2 * kOutside, area.size.height + 2 * kOutside);
     placeEdges(border_, inner, kBorder);
-    const engine::Rect outer(inner.origin.x - kBorder, inner.origin.y - kBorder, inner.size.width + 2 * kBorder,
-                             inner.size.height + 2 * kBorder);
+    const engine::Rect outer(inner.origin.x - kBorder, inner.origin.y - kBorder,
+                             inner.size.width + 2 * kBorder, inner.size.height + 2 * kBorder);
     placeEdges(rim_, outer, kRim);
 }

@@ -1,7 +1,7 @@
 #include "app/desktop/GamepadInput.h"
 
-#include <cmath>
 #include <sys/stat.h>
+#include <cmath>
 
 #include "app/desktop/DesktopControls.h"
 #include "app/desktop/MapScroll.h"

@@ -50,7 +50,8 @@ bool readItem(const std::string& item, std::vector<KeyScript::Event>& out) {
         if (!readFrame(frames, from))
             return false;
         to = from + 1;
-    } else if (!readFrame(frames.substr(0, dash), from) || !readFrame(frames.substr(dash + 1), to) || to <= from) {
+    } else if (!readFrame(frames.substr(0, dash), from) || !readFrame(frames.substr(dash + 1), to) ||
+               to <= from) {
         return false;
     }
     if (what.rfind("wheel:", 0) == 0) {

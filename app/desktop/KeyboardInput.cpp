@@ -35,9 +35,8 @@ bool KeyboardInput::handle(const SDL_Event& event) {
         case SDL_KEYUP:
             return keyUp(event.key);
         case SDL_MOUSEWHEEL: {
-            const float notches = static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
-                                                         ? -event.wheel.y
-                                                         : event.wheel.y);
+            const float notches = static_cast<float>(
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
             // Turning the wheel towards you shows what lies further down the list.
             controls_.scroll(-notches * MapScroll::kNotch);
             return true;

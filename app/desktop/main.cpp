@@ -253,7 +253,8 @@ bool remembersWindow(const DesktopOptions& options) {
 }
 
 // Opens the window; a screenshot needs no display and draws with SDL's off-screen driver then.
-bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options, const WindowSettings& remembered) {
+bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options,
+                const WindowSettings& remembered) {
     const bool screenshot = !options.screenshotPath.empty();
     if (!hasDisplay()) {
         if (!screenshot) {

@@ -95,7 +95,8 @@ bool reaches(const std::vector<TouchDispatcher::HandlerEntry>& handlers, TouchDe
 
 }  // namespace
 
-std::vector<TouchTargets::Target> TouchTargets::reachable(const TouchDispatcher& dispatcher, const Rect& screen) {
+std::vector<TouchTargets::Target> TouchTargets::reachable(const TouchDispatcher& dispatcher,
+                                                          const Rect& screen) {
     const std::vector<TouchDispatcher::HandlerEntry> handlers = dispatcher.handlersInOrder();
     std::vector<Target> targets;
     for (const TouchDispatcher::HandlerEntry& handler : handlers) {

@@ -19,10 +19,10 @@ class TouchDispatcher;
 class TouchTargets {
 public:
     struct Target {
-        Node* node;    // the widget or menu item (not owned; valid until the scene changes)
-        Rect area;     // its content rectangle in world space (the bounding box when turned)
-        Rect shown;    // the part of it not clipped away (a list's row at the list's edge)
-        Vec2 centre;   // where a tap presses it
+        Node* node;   // the widget or menu item (not owned; valid until the scene changes)
+        Rect area;    // its content rectangle in world space (the bounding box when turned)
+        Rect shown;   // the part of it not clipped away (a list's row at the list's edge)
+        Vec2 centre;  // where a tap presses it
         // The nearest node at or above it that clips (a list's rows share their list's), or null.
         const Node* clip;
     };

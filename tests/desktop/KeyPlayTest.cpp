@@ -40,8 +40,7 @@ TEST_F(KeyPlayTest, ALevelIsPlayedToItsEndByKeysOnly) {
     // The middle red of the top row, as drawn; the aim turns left while the key is held.
     engine::Node* red = hud()->getBoard()->getBubble(0, 1)->getSprite();
     const engine::Vec2 redAt = red->getParent()->convertToWorldSpace(red->getPosition());
-    const engine::Vec2 launch =
-        hud()->getBoard()->convertToWorldSpace(hud()->getBoard()->getReadyPos(1));
+    const engine::Vec2 launch = hud()->getBoard()->convertToWorldSpace(hud()->getBoard()->getReadyPos(1));
     const float wanted = angleTowards(launch, redAt);
     ASSERT_LT(wanted, -5);
     key(SDLK_LEFT, true);
@@ -163,7 +162,8 @@ TEST_F(KeyPlayTest, TheFocusMovesBetweenThePauseDialogsButtonsAndPressesOne) {
 
 engine::TableView* mapList() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    auto* main = running ? dynamic_cast<TechnologyScene*>(running->getChildByTag(GameTags::kMainScene)) : nullptr;
+    auto* main =
+        running ? dynamic_cast<TechnologyScene*>(running->getChildByTag(GameTags::kMainScene)) : nullptr;
     auto* map = main ? dynamic_cast<OperationLayer*>(main->getChildByTag(GameTags::kLevelMap)) : nullptr;
     return map ? map->getTableView() : nullptr;
 }

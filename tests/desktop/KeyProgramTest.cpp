@@ -23,8 +23,8 @@ protected:
 
     // The program in a window on SDL's dummy driver, its settings folder inside the test folder.
     ProgramRun run(const std::string& arguments, const std::string& keys = "") {
-        return programtest::runProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" + folder_ +
-                                           "config' BUBBLE_KEY_SCRIPT='" + keys + "'",
+        return programtest::runProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" +
+                                           folder_ + "config' BUBBLE_KEY_SCRIPT='" + keys + "'",
                                        arguments, folder_);
     }
 
@@ -45,8 +45,8 @@ TEST_F(KeyProgramTest, ARunRecordedWithKeysReplaysToTheSameHash) {
     // Level 8 plays at once (no tutorial): turn left and shoot, turn right and shoot with Enter,
     // swap, put the bomb on the bubble and shoot it.
     const std::string keys = "250-280:Left 300:Space 420-440:Right 470:Return 560:Tab 600:1 640:Space";
-    const ProgramRun played = run("--level 8 --seed 5 --frames 760 --size 360x640 --save-dir " + path("save") +
-                                      " --record " + path("keys.log"),
+    const ProgramRun played = run("--level 8 --seed 5 --frames 760 --size 360x640 --save-dir " +
+                                      path("save") + " --record " + path("keys.log"),
                                   keys);
     ASSERT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(field(played.out, "shots_used"), "3") << played.out;

@@ -17,7 +17,7 @@ TEST(KeyScriptTest, PressesHoldsAndWheelTurnsOnTheirFrames) {
         Uint32 type;
         SDL_Keycode key;
     } expected[] = {
-        {10, SDL_KEYDOWN, SDLK_SPACE}, {11, SDL_KEYUP, SDLK_SPACE},     {20, SDL_KEYDOWN, SDLK_LSHIFT},
+        {10, SDL_KEYDOWN, SDLK_SPACE}, {11, SDL_KEYUP, SDLK_SPACE},        {20, SDL_KEYDOWN, SDLK_LSHIFT},
         {25, SDL_KEYUP, SDLK_LSHIFT},  {30, SDL_MOUSEWHEEL, SDLK_UNKNOWN},
     };
     for (size_t i = 0; i < events.size(); ++i) {
@@ -28,8 +28,8 @@ TEST(KeyScriptTest, PressesHoldsAndWheelTurnsOnTheirFrames) {
     }
     EXPECT_EQ(events[4].event.wheel.y, -2) << "towards the player is SDL's negative y";
 
-    for (const char* bad : {"Space", "0:Space", "10:NoSuchKey", "20-10:Left", "5-9:wheel:1", "5:wheel:0",
-                            "x:Return", "10:"}) {
+    for (const char* bad :
+         {"Space", "0:Space", "10:NoSuchKey", "20-10:Left", "5-9:wheel:1", "5:wheel:0", "x:Return", "10:"}) {
         EXPECT_FALSE(KeyScript::parse(bad, events, error)) << bad;
         EXPECT_NE(error.find(bad), std::string::npos) << error;
     }

@@ -22,7 +22,8 @@ protected:
     void SetUp() override { folder_ = testsupport::makeTempFolder(); }
 
     ProgramRun run(const std::string& arguments) {
-        return programtest::runProgram("SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy", arguments, folder_);
+        return programtest::runProgram("SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy", arguments,
+                                       folder_);
     }
 
     std::string path(const std::string& name) const { return "'" + folder_ + name + "'"; }
