@@ -68,18 +68,27 @@ TEST_F(KeyProgramTest, ARunRecordedWithKeysReplaysToTheSameHash) {
     EXPECT_GE(downs, 4) << "two aims, the launcher, the prop slot, the bomb's aim";
 }
 
+// The window opens at the size it was left with, full screen again when it was (keeping the
+// window's size to go back to), and is remembered so; --size wins over the file.
 TEST_F(KeyProgramTest, TheWindowOpensAsItWasLeftAndTheCommandLineSizeWins) {
+    const struct {
+        const char* file;
+        const char* arguments;
+        const char* remembered;
+    } cases[] = {
+        {"size 400x700\nfullscreen no\n", "", "size 400x700\n"},
+        {"size 400x700\nfullscreen yes\n", "", "size 400x700\n"},
+        {"size 400x700\nfullscreen yes\n", "", "fullscreen yes\n"},
+        {"size 400x700\nfullscreen no\n", "--size 500x800", "size 500x800\n"},
+    };
     std::system(("mkdir -p '" + folder_ + "config/bubble'").c_str());
-    testsupport::writeFile(settingsFile(), "size 400x700\nfullscreen no\n");
-    ProgramRun plain = run("--frames 3 --save-dir " + path("save"));
-    ASSERT_EQ(plain.status, 0) << plain.err;
-    EXPECT_NE(testsupport::readFile(settingsFile()).find("size 400x700\n"), std::string::npos)
-        << testsupport::readFile(settingsFile());
-
-    ProgramRun sized = run("--frames 3 --size 500x800 --save-dir " + path("save"));
-    ASSERT_EQ(sized.status, 0) << sized.err;
-    EXPECT_NE(testsupport::readFile(settingsFile()).find("size 500x800\n"), std::string::npos)
-        << testsupport::readFile(settingsFile());
+    for (const auto& c : cases) {
+        testsupport::writeFile(settingsFile(), c.file);
+        const ProgramRun plain = run(std::string("--frames 3 ") + c.arguments + " --save-dir " + path("save"));
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        EXPECT_NE(testsupport::readFile(settingsFile()).find(c.remembered), std::string::npos)
+            << c.file << c.arguments << " -> " << testsupport::readFile(settingsFile());
+    }
 }
 
 TEST_F(KeyProgramTest, ADamagedWindowSettingsFileGivesTheDefaultsAndOneLogLine) {
