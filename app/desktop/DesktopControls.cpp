@@ -111,7 +111,7 @@ void DesktopControls::press() {
         focus_.show();
         return;
     }
-    finger_.tap(focus_.focused()->centre);
+    finger_.tap(focus_.focused()->press);
 }
 
 void DesktopControls::pressInLevel() {
@@ -147,7 +147,7 @@ void DesktopControls::useProp(int slot) {
         return;
     aiming_ = true;
     if (const engine::TouchTargets::Target* target = focus_.find(aim_.propSlot(slot)))
-        finger_.tap(target->centre);
+        finger_.tap(target->press);
 }
 
 void DesktopControls::chooseProp(int step) {

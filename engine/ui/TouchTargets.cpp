@@ -3,6 +3,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
 
@@ -31,14 +32,30 @@ Rect shownPart(const Node* node, Rect area) {
     return area;
 }
 
+Vec2 pressPoint(Node* node, const Vec2& centre) {
+    const auto* slider = dynamic_cast<const Slider*>(node);
+    if (!slider)
+        return centre;
+    // Just inside the bar's far end.
+    constexpr float kInside = 2;
+    const Size& size = slider->getContentSize();
+    const float x = slider->getPercent() > 50 ? kInside : size.width - kInside;
+    return slider->convertToWorldSpace(Vec2(x, size.height / 2));
+}
+
 TouchTargets::Target targetOf(Node* node) {
     const Rect area = worldArea(node);
-    return {node, area, shownPart(node, area),
-            Vec2(area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2), clipOf(node)};
+    const Vec2 centre(area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2);
+    return {node, area, shownPart(node, area), centre, pressPoint(node, centre), clipOf(node)};
+}
+
+bool listenedTo(const Widget* widget) {
+    const auto* slider = dynamic_cast<const Slider*>(widget);
+    return widget->hasTouchEventListener() || (slider && slider->hasSliderListener());
 }
 
 bool pressable(const Widget* widget) {
-    return widget->hasTouchEventListener() && widget->isTouchEnabled() && widget->isEnabled() &&
+    return listenedTo(widget) && widget->isTouchEnabled() && widget->isEnabled() &&
            widget->isVisibleOnStage() && widget->getContentSize().width > 0 &&
            widget->getContentSize().height > 0;
 }

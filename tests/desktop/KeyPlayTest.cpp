@@ -12,6 +12,7 @@
 #include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
@@ -129,8 +130,8 @@ TEST_F(KeyPlayTest, AShotAimedByKeysLandsWhereTheSameMouseAimLands) {
     EXPECT_EQ(landed[0], landed[1]);
 }
 
-// P pauses; the arrows move a visible focus between the dialog's buttons; Enter presses the
-// focused one with a tap at its centre.
+// P pauses; the arrows move a visible focus between the dialog's buttons and sliders; Enter
+// presses the focused one with a tap.
 TEST_F(KeyPlayTest, TheFocusMovesBetweenThePauseDialogsButtonsAndPressesOne) {
     startGame();
     playLevel(kAimLevel);
@@ -154,7 +155,19 @@ TEST_F(KeyPlayTest, TheFocusMovesBetweenThePauseDialogsButtonsAndPressesOne) {
     for (int i = 0; i < 3 && controls()->focus().focused()->node != resume; ++i)
         press(SDLK_RIGHT);
     ASSERT_EQ(controls()->focus().focused()->node, resume);
+
+    // The music slider is offered too: Enter throws its ball over, and the game snaps it off.
+    auto* music = dynamic_cast<engine::Slider*>(dynamic_cast<BumperQiuStopGame*>(hud()->getPauseDialog())
+                                                    ->getWidgetGroup()
+                                                    ->getWidgetByName("Slider_music"));
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(music->getPercent(), BumperQiuStopGame::kOnPercent);
+    for (int i = 0; i < 4 && controls()->focus().focused()->node != music; ++i)
+        press(SDLK_UP);
+    ASSERT_EQ(controls()->focus().focused()->node, music);
     press(SDLK_RETURN);
+    EXPECT_EQ(music->getPercent(), BumperQiuStopGame::kOffPercent);
+    ASSERT_TRUE(pressByKeys("btn_resume"));
     EXPECT_TRUE(framesUntil([this] { return hud()->getPauseDialog() == nullptr; }, 600));
     EXPECT_TRUE(framesUntil([this] { return controls()->inLevelPlay(); }, 60)) << "back in the level";
     EXPECT_EQ(hud()->getLaveBubbleNum(), 2) << "nothing was shot on the way";

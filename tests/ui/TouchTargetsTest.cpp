@@ -6,6 +6,7 @@
 #include "UiTest.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
 
@@ -75,6 +76,18 @@ TEST_F(TouchTargetsTest, OffersTheListenedToButtonsAndMenuItemsAFingerCouldPress
     // Without the backdrop taking touches, the items beside the dialog's panel are offered too.
     dialog->getWidgetByName("dialog_root")->setTouchEnabled(false);
     EXPECT_EQ(reachable(), (std::vector<Node*>{dialog->getWidgetByName("btn_ok"), item}));
+
+    // A slider listened to is pressed at the end of its bar away from the ball.
+    auto* slider = dynamic_cast<Slider*>(dialog->getWidgetByName("Slider_music"));
+    ASSERT_NE(slider, nullptr);
+    slider->addEventListenerSlider([](Slider*, SliderEventType) {});
+    for (const int percent : {90, 10}) {
+        slider->setPercent(percent);
+        const std::vector<TouchTargets::Target> now = TouchTargets::reachable(*touches(), kScreen);
+        ASSERT_EQ(now.size(), 3u);
+        EXPECT_EQ(now[1].node, slider);
+        EXPECT_EQ(slider->percentAt(now[1].press), percent > 50 ? 1 : 99) << percent;
+    }
 }
 
 // A dialog put over another covers it whole; a menu asked before the dialog stays on top; a row
