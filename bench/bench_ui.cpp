@@ -1,6 +1,7 @@
 // Costs of the UI layer that a screen pays: building a widget tree from a parsed layout file
 // (every dialog opening), finding the widget under a finger in a large tree (every touch-down),
-// and scrolling a long list whose rows are built as they come into view (the level map).
+// scrolling a long list whose rows are built as they come into view (the level map), and finding
+// every button a finger could press (the desktop's keyboard focus asks that every frame).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "engine/ui/TableViewCell.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TouchGroup.h"
+#include "engine/ui/TouchTargets.h"
 #include "engine/ui/Widget.h"
 
 using namespace engine;
@@ -93,6 +95,33 @@ void BM_TouchDownInLargeTree(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TouchDownInLargeTree)->Arg(2)->Arg(30);
+
+void listenToButtons(Node* node) {
+    for (Node* child : node->getChildren()) {
+        auto* widget = dynamic_cast<Widget*>(child);
+        if (widget && widget->getName().rfind("btn_", 0) == 0)
+            widget->addTouchEventListener([](Widget*, TouchEventType) {});
+        listenToButtons(child);
+    }
+}
+
+void BM_FindTouchTargets(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    LayoutFixture fixture(rows);
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    director->mainLoop(0);
+    TouchGroup* group = TouchGroup::create();
+    group->addWidget(GUIReader::getInstance()->widgetFromJsonFile("grid.json"));
+    listenToButtons(group);
+    scene->addChild(group);
+    const Rect screen(0, 0, 720, 1280);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TouchTargets::reachable(*director->getTouchDispatcher(), screen));
+    state.counters["buttons"] = rows * 10;
+}
+BENCHMARK(BM_FindTouchTargets)->Arg(2)->Arg(30);
 
 struct Rows : TableViewDataSource {
     unsigned numberOfCellsInTableView(TableView*) override { return 1000; }

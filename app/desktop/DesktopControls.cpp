@@ -56,6 +56,9 @@ void DesktopControls::step(float dt) {
     constexpr float kScrollStretch = 0.15f;
     if (scrolling_ != 0 && !finger_.isDragging())
         MapScroll::scroll(finger_, scrolling_ * kScrollStretch);
+    // While only the mouse plays, the screen need not be asked for its buttons every frame.
+    if (!aiming_ && turning_ == 0 && !focus_.isShown() && !finger_.isHolding())
+        return;
     look();
     if (levelPlay_) {
         stepLevel(dt);

@@ -48,6 +48,10 @@ public:
     // The mouse was pressed: the keys let go of the finger and hide the focus.
     void mouseTakesOver();
 
+    // Looks at the screen now: the running level, the buttons, which way of playing applies (the
+    // step does it every frame while the keys or a pad are in use, each request before it acts).
+    void look();
+    // As the last look found.
     bool inLevelPlay() const { return levelPlay_; }
     const LevelAim& aim() const { return aim_; }
     const ButtonFocus& focus() const { return focus_; }
@@ -55,8 +59,6 @@ public:
 
 private:
     DesktopControls() = default;
-    // Looks at the screen: the running level, the buttons, which way of playing applies.
-    void look();
     void stepLevel(float dt);
     void markChoice();
     void letGoOfAim();

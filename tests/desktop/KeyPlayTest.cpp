@@ -142,6 +142,7 @@ TEST_F(KeyPlayTest, TheFocusMovesBetweenThePauseDialogsButtonsAndPressesOne) {
         [&] {
             auto* dialog = dynamic_cast<BumperQiuStopGame*>(hud()->getPauseDialog());
             resume = dialog ? dialog->getWidgetGroup()->getWidgetByName("btn_resume") : nullptr;
+            controls()->look();
             return resume && controls()->focus().canPress(resume);
         },
         600));
@@ -169,7 +170,13 @@ TEST_F(KeyPlayTest, TheFocusMovesBetweenThePauseDialogsButtonsAndPressesOne) {
     EXPECT_EQ(music->getPercent(), BumperQiuStopGame::kOffPercent);
     ASSERT_TRUE(pressByKeys("btn_resume"));
     EXPECT_TRUE(framesUntil([this] { return hud()->getPauseDialog() == nullptr; }, 600));
-    EXPECT_TRUE(framesUntil([this] { return controls()->inLevelPlay(); }, 60)) << "back in the level";
+    EXPECT_TRUE(framesUntil(
+        [this] {
+            controls()->look();
+            return controls()->inLevelPlay();
+        },
+        60))
+        << "back in the level";
     EXPECT_EQ(hud()->getLaveBubbleNum(), 2) << "nothing was shot on the way";
 }
 

@@ -74,7 +74,12 @@ protected:
     // The level, through the loading screen, until it lets the player aim.
     void playLevel(int level) {
         DeveloperScreens::openLevel(level);
-        ASSERT_TRUE(framesUntil([this] { return controls()->inLevelPlay() && aim().letsAim(); }, 900));
+        ASSERT_TRUE(framesUntil(
+            [this] {
+                controls()->look();
+                return controls()->inLevelPlay() && aim().letsAim();
+            },
+            900));
     }
 
     // Frames as the window runs them: SDL's events, then the frame.
@@ -134,6 +139,7 @@ protected:
             return focused ? focused->node->getName() : std::string();
         };
         auto offered = [this, &name] {
+            controls()->look();
             for (const engine::TouchTargets::Target& target : controls()->focus().targets()) {
                 if (target.node->getName() == name)
                     return true;
