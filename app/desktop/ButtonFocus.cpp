@@ -69,6 +69,14 @@ const engine::TouchTargets::Target* ButtonFocus::find(const engine::Node* node) 
     return nullptr;
 }
 
+const engine::TouchTargets::Target* ButtonFocus::at(const engine::Vec2& point) const {
+    for (const engine::TouchTargets::Target& target : targets_) {
+        if (target.shown.containsPoint(point))
+            return &target;
+    }
+    return nullptr;
+}
+
 const engine::TouchTargets::Target* ButtonFocus::focused() const {
     return find(focused_);
 }

@@ -24,6 +24,8 @@ public:
     // The button as it can be pressed now, or null when it cannot.
     const engine::TouchTargets::Target* find(const engine::Node* node) const;
     bool canPress(const engine::Node* node) const { return find(node) != nullptr; }
+    // The button a tap at this world point would press, or null.
+    const engine::TouchTargets::Target* at(const engine::Vec2& point) const;
 
     // Whether the focus is shown (a key or the pad moved it); the first move only shows it, on
     // the button nearest the middle of the screen.

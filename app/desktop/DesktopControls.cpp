@@ -57,7 +57,7 @@ void DesktopControls::step(float dt) {
     if (scrolling_ != 0 && !finger_.isDragging())
         MapScroll::scroll(finger_, scrolling_ * kScrollStretch);
     // While only the mouse plays, the screen need not be asked for its buttons every frame.
-    if (!aiming_ && turning_ == 0 && !focus_.isShown() && !finger_.isHolding())
+    if (!aiming_ && turning_ == 0 && propChoice_ == 0 && !focus_.isShown() && !finger_.isHolding())
         return;
     look();
     if (levelPlay_) {
@@ -89,7 +89,8 @@ void DesktopControls::stepLevel(float dt) {
 }
 
 void DesktopControls::markChoice() {
-    focus_.mark(propChoice_ > 0 ? focus_.find(aim_.propSlot(propChoice_)) : nullptr);
+    // A slot without props is covered by its buy button, which a tap there presses: that is framed.
+    focus_.mark(propChoice_ > 0 ? focus_.at(aim_.propSlotPoint(propChoice_)) : nullptr);
 }
 
 void DesktopControls::letGoOfAim() {
@@ -149,8 +150,9 @@ void DesktopControls::useProp(int slot) {
     if (!levelPlay_)
         return;
     aiming_ = true;
-    if (const engine::TouchTargets::Target* target = focus_.find(aim_.propSlot(slot)))
-        finger_.tap(target->press);
+    // A tap on the slot, whatever covers it: with none left, the buy button there takes it.
+    if (aim_.propSlot(slot))
+        finger_.tap(aim_.propSlotPoint(slot));
 }
 
 void DesktopControls::chooseProp(int step) {

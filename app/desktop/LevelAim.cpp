@@ -13,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Widget.h"
 #include "hud/PlayerAbilityLayer.h"
 
 namespace {
@@ -89,6 +90,14 @@ engine::Widget* LevelAim::propSlot(int slot) const {
     if (!hud_ || slot < 1 || slot > kPropSlots)
         return nullptr;
     return hud_->getWidget("main_skill" + std::to_string(slot) + "_pic");
+}
+
+engine::Vec2 LevelAim::propSlotPoint(int slot) const {
+    const engine::Widget* widget = propSlot(slot);
+    if (!widget)
+        return engine::Vec2();
+    const engine::Size& size = widget->getContentSize();
+    return widget->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
 engine::Widget* LevelAim::pauseButton() const {

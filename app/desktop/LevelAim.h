@@ -49,8 +49,9 @@ public:
     // below the launch position.
     engine::Vec2 restPoint() const;
 
-    // Prop slot 1 to 3 ("main_skill1_pic" ...), or null.
+    // Prop slot 1 to 3 ("main_skill1_pic" ...), or null; the middle of its picture on the screen.
     engine::Widget* propSlot(int slot) const;
+    engine::Vec2 propSlotPoint(int slot) const;
     engine::Widget* pauseButton() const;
 
 private:

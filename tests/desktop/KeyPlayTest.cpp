@@ -93,6 +93,18 @@ TEST_F(KeyPlayTest, TabSwapsAPropKeyTakesItsPropAndTheMouseTakesOver) {
     EXPECT_EQ(hud()->getLaveBubbleNum(), 2) << "nothing was shot";
 }
 
+// A prop key with none of that prop left taps the slot all the same: its buy button, which lies
+// over it then, opens the purchase dialog as a finger there would.
+TEST_F(KeyPlayTest, APropKeyWithNoneLeftOpensThePurchaseAsATapThereWould) {
+    startGame();
+    playLevel(kAimLevel);
+    GlobalData::sharedGlobalData()->SetXXSkillNum(hud()->getSlotProp(2), 0);
+    frames(2);
+    press(SDLK_2);
+    EXPECT_TRUE(framesUntil([this] { return hud()->getBuyDialog() != nullptr; }, 30));
+    EXPECT_FALSE(hud()->getBoard()->getReadyBubbles()->getCurrentBubble()->getIsHuoQiu());
+}
+
 // The same aim by keys and by the mouse lands in the same cell: the keys' finger rests on whole
 // design units, which the mouse can press exactly.
 TEST_F(KeyPlayTest, AShotAimedByKeysLandsWhereTheSameMouseAimLands) {
