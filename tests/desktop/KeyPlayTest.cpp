@@ -111,6 +111,8 @@ TEST_F(KeyPlayTest, AShotAimedByKeysLandsWhereTheSameMouseAimLands) {
     std::pair<int, int> landed[2];
     engine::Vec2 aimedAt;
     for (int run = 0; run < 2; ++run) {
+        if (run > 0)
+            startAgain();
         srand48(11);
         startGame(kWidth, kHeight);
         playLevel(kAimLevel);
@@ -136,7 +138,6 @@ TEST_F(KeyPlayTest, AShotAimedByKeysLandsWhereTheSameMouseAimLands) {
             if (!before.count(cell))
                 landed[run] = cell;
         }
-        stopGame();
     }
     EXPECT_GT(aimedAt.x, 400) << "aimed to the right";
     EXPECT_EQ(landed[0], landed[1]);

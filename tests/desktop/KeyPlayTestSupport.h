@@ -64,11 +64,18 @@ protected:
     void stopGame() {
         if (!backend_)
             return;
+        // As the program ends: the input, the window, then the application and the services.
         input_.reset();
         backend_.reset();
-        engine::Director::destroyInstance();
         DesktopHost::stopApplication();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    // Ends the game and everything the program's teardown ends, then sets the test up afresh, as
+    // for a second run of the program.
+    void startAgain() {
+        TearDown();
+        SetUp();
     }
 
     // The level, through the loading screen, until it lets the player aim.

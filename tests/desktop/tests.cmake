@@ -9,3 +9,9 @@ foreach(name ButtonFocus DesktopControls DesktopInput FocusMarker GamepadInput K
              LevelAim MapScroll VirtualFinger WindowSettings)
   target_sources(bubble_tests PRIVATE ${CMAKE_SOURCE_DIR}/app/desktop/${name}.cpp)
 endforeach()
+
+if(TARGET bubble)
+  add_test(NAME desktop.bad_option
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubble>
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/desktop/BadOption.cmake)
+endif()
