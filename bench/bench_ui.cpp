@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
@@ -77,9 +78,8 @@ void BM_BuildLayoutTree(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLayoutTree)->Arg(2)->Arg(30);
 
-void BM_TouchDownInLargeTree(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
-    LayoutFixture fixture(rows);
+// The grid layout in a widget group on the running scene.
+TouchGroup* gridOnStage() {
     Director* director = Director::getInstance();
     Scene* scene = Scene::create();
     director->runWithScene(scene);
@@ -87,6 +87,13 @@ void BM_TouchDownInLargeTree(benchmark::State& state) {
     TouchGroup* group = TouchGroup::create();
     group->addWidget(GUIReader::getInstance()->widgetFromJsonFile("grid.json"));
     scene->addChild(group);
+    return group;
+}
+
+void BM_TouchDownInLargeTree(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    LayoutFixture fixture(rows);
+    TouchGroup* group = gridOnStage();
     int i = 0;
     for (auto _ : state) {
         // Alternately the first and the last button drawn (the farthest in the search).
@@ -108,17 +115,11 @@ void listenToButtons(Node* node) {
 void BM_FindTouchTargets(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     LayoutFixture fixture(rows);
-    Director* director = Director::getInstance();
-    Scene* scene = Scene::create();
-    director->runWithScene(scene);
-    director->mainLoop(0);
-    TouchGroup* group = TouchGroup::create();
-    group->addWidget(GUIReader::getInstance()->widgetFromJsonFile("grid.json"));
-    listenToButtons(group);
-    scene->addChild(group);
+    listenToButtons(gridOnStage());
     const Rect screen(0, 0, 720, 1280);
+    const TouchDispatcher& touches = *Director::getInstance()->getTouchDispatcher();
     for (auto _ : state)
-        benchmark::DoNotOptimize(TouchTargets::reachable(*director->getTouchDispatcher(), screen));
+        benchmark::DoNotOptimize(TouchTargets::reachable(touches, screen));
     state.counters["buttons"] = rows * 10;
 }
 BENCHMARK(BM_FindTouchTargets)->Arg(2)->Arg(30);

@@ -240,12 +240,9 @@ TEST_F(KeyPlayTest, TheWheelScrollsTheLevelMapAndTheFocusFollows) {
 TEST_F(KeyPlayTest, AGameControllerTakesAPropAndShoots) {
     startGame();
     playLevel(kAimLevel);
-    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
-    ASSERT_GE(device, 0) << SDL_GetError();
-    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    int device = -1;
+    SDL_Joystick* stick = plugInController(device);
     ASSERT_NE(stick, nullptr) << SDL_GetError();
-    frames(2);
     ASSERT_EQ(input_->gamepads().openControllers(), 1u);
 
     auto tap = [&](SDL_GameControllerButton button) {
@@ -277,12 +274,9 @@ TEST_F(KeyPlayTest, AGameControllersStickScrollsTheMapAndItsBGoesBack) {
     DeveloperScreens::open("levelmap");
     ASSERT_TRUE(framesUntil([] { return mapList() != nullptr; }, 900));
     frames(30);
-    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
-    ASSERT_GE(device, 0) << SDL_GetError();
-    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    int device = -1;
+    SDL_Joystick* stick = plugInController(device);
     ASSERT_NE(stick, nullptr) << SDL_GetError();
-    frames(2);
     const float before = mapList()->getContentOffset().y;
 
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 32767);  // pushed down

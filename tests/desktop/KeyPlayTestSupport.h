@@ -165,6 +165,15 @@ protected:
         return true;
     }
 
+    // SDL's virtual game controller, plugged in and seen by the game (null when SDL refuses it).
+    SDL_Joystick* plugInController(int& device) {
+        device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+        SDL_Joystick* stick = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
+        frames(2);
+        return stick;
+    }
+
     DesktopControls* controls() const { return DesktopControls::current(); }
     const LevelAim& aim() const { return controls()->aim(); }
     PlayerAbilityLayer* hud() const { return aim().hud(); }
