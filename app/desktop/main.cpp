@@ -14,10 +14,12 @@
 #include "app/desktop/DesktopAim.h"
 #include "app/desktop/DesktopDrop.h"
 #include "app/desktop/DesktopHost.h"
+#include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopLint.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopReplay.h"
 #include "app/desktop/DesktopSaveTransfer.h"
+#include "app/desktop/WindowSettings.h"
 #include "app/desktop/bot/BotPlayer.h"
 #include "app/desktop/editor/EditorLauncher.h"
 #include "app/desktop/editor/LevelPreview.h"
@@ -175,7 +177,15 @@ int runHeadless(const DesktopOptions& options) {
 
 // A bot's level run: headless, to the end of the level or the frame cap, then its JSON line.
 // The bot's hand strays by its own generator, seeded from the same --seed as the game's source.
-bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options);
+bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options, const WindowSettings& remembered);
+
+// A window the player plays in opens as he left it. Screenshots, recorded, replayed and bot runs
+// take their size from the command line or their log alone, so that they come out the same
+// everywhere (the screen's size shapes a level run); the editor and previews choose their own.
+bool remembersWindow(const DesktopOptions& options) {
+    return options.screenshotPath.empty() && options.recordPath.empty() && options.replayPath.empty() &&
+           options.bot.empty() && options.edit == 0 && options.preview == 0;
+}
 
 // A run a person watches in the window (a replay, the bot) or pictures with --screenshot: frame
 // for frame as the headless run plays it, so the result line and hash are the same.
@@ -213,7 +223,7 @@ int runBot(const DesktopOptions& options) {
                                                                  static_cast<float>(options.height));
         } else {
             window = std::make_unique<engine::SdlBackend>();
-            open = openWindow(*window, options);
+            open = openWindow(*window, options, WindowSettings());
             if (open && options.screenshotPath.empty())
                 setUpAudio();
         }
@@ -291,7 +301,7 @@ bool useThrowawaySave(DesktopOptions& options) {
 
 // The editor opens wide, so that the palette and the settings have the side bars beside the board.
 bool prepareEditor(DesktopOptions& options) {
-    if (!options.hasSize) {
+    if (!options.sizeGiven) {
         options.width = 1280;
         options.height = 960;
     }
@@ -325,8 +335,10 @@ void reportNoWindow(const engine::SdlBackend& backend) {
     }
 }
 
+
 // Opens the window; a screenshot needs no display and draws with SDL's off-screen driver then.
-bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
+bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options,
+                const WindowSettings& remembered) {
     const bool screenshot = !options.screenshotPath.empty();
     if (!hasDisplay()) {
         if (!screenshot) {
@@ -338,15 +350,22 @@ bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
     engine::SdlBackend::Config config;
-    config.width = options.width;
-    config.height = options.height;
+    const bool useRemembered = remembersWindow(options) && remembered.known();
+    config.width = useRemembered && !options.sizeGiven ? remembered.width : options.width;
+    config.height = useRemembered && !options.sizeGiven ? remembered.height : options.height;
     config.hidden = screenshot;
     config.logFailure = false;
     config.iconPath = engine::FileUtils::getInstance()->fullPathForFilename("desktop/bubble_64.png");
     if (!options.recordPath.empty())
         config.fixedFrameTime = DesktopReplay::kFrameTime;  // a recorded run replays exactly
-    if (backend.open(config))
+    if (backend.open(config)) {
+        if (useRemembered) {
+            remembered.placeWindow(backend.window());
+            if (remembered.fullScreen)
+                backend.toggleFullScreen();
+        }
         return true;
+    }
     reportNoWindow(backend);
     return false;
 }
@@ -355,9 +374,13 @@ int runWindow(const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
     const bool record = !options.recordPath.empty();
     int status = 0;
+    const std::string settingsPath = remembersWindow(options) ? WindowSettings::defaultPath() : "";
+    WindowSettings window;
+    if (!settingsPath.empty())
+        window.load(settingsPath);
     {
         engine::SdlBackend backend;
-        if (!openWindow(backend, options)) {
+        if (!openWindow(backend, options, window)) {
             status = 1;
         } else {
             // Minimising or leaving the window stands for the phone's background: the frame loop
@@ -380,6 +403,8 @@ int runWindow(const DesktopOptions& options) {
             }
             if (!screenshot)
                 setUpAudio();
+            // Keys and game controllers play through the same touches, from here to the end.
+            DesktopInput input(backend, settingsPath.empty() ? nullptr : &window);
             if (!runFirstScene(options)) {
                 status = 1;
             } else if (!options.replayPath.empty()) {
@@ -400,8 +425,11 @@ int runWindow(const DesktopOptions& options) {
                 if (record && !DesktopReplay::finish(options, frames))
                     status = 1;
             }
+            window.follow(backend.window());
         }
     }
+    if (!settingsPath.empty())
+        window.save(settingsPath);
     shutDown();
     return status;
 }

@@ -3,6 +3,12 @@ if(TARGET bubble)
   add_test(NAME desktop.lint_levels COMMAND $<TARGET_FILE:bubble> --lint-levels)
   set_tests_properties(desktop.lint_levels PROPERTIES TIMEOUT 60)
 endif()
+# The keys, the game controllers, the focus and the remembered window are tested in the suite
+# from their own sources beside the desktop program.
+foreach(name ButtonFocus DesktopControls DesktopInput FocusMarker GamepadInput KeyScript KeyboardInput
+             LevelAim MapScroll VirtualFinger WindowSettings)
+  target_sources(bubble_tests PRIVATE ${CMAKE_SOURCE_DIR}/app/desktop/${name}.cpp)
+endforeach()
 
 if(TARGET bubble)
   add_test(NAME desktop.bad_option
