@@ -292,6 +292,9 @@ TEST_F(LevelMapTest, ACoinRewardOfOneHundredIsCreditedOnceOnTheMap) {
     EXPECT_EQ(firstChildOfType<BumperQiuGoldsLayer>(runningScene()), nullptr);
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 300);
     EXPECT_FALSE(touches()->hasDelegate(reward));
+    // The shower over the map ends by itself soon after the popup: no coin keeps falling.
+    stepSeconds(1.0f);
+    EXPECT_EQ(firstChildOfType<engine::Armature>(map), nullptr);
 }
 
 TEST_F(LevelMapTest, ARewardOverAnotherSceneShowsButCreditsNothing) {
