@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
+#include "engine/core/Clock.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/scene/LabelAtlas.h"
@@ -415,6 +418,30 @@ TEST_F(PlayerAbilityLayerTest, PauseButtonAndBackKeyRules) {
     step();
     keys->dispatchBackKey();
     EXPECT_EQ(hud()->getPauseDialog(), nullptr);
+}
+
+// The pause button and the back key open the pause dialog with the same cue: one "btn" (the back
+// key's second one, from the HUD in the same instant, is merged by the sound guard).
+TEST_F(PlayerAbilityLayerTest, PauseButtonAndBackKeyPlayTheSameCue) {
+    int64_t now = 1000000;
+    engine::Clock::setSource([&now] { return now; });
+    openReady(kPopLevel);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"pause button", [this] { tap(widgetAt("main_pause_bt")); }},
+        {"back key", [] { engine::Director::getInstance()->getKeypadDispatcher()->dispatchBackKey(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        now += 1000;
+        audio_->clear();
+        way.second();
+        step();
+        ASSERT_NE(hud()->getPauseDialog(), nullptr);
+        EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"voice/btn.ogg"});
+        hud()->getPauseDialog()->removeFromParent();
+        hud()->forgetPauseDialog();
+    }
+    engine::Clock::setSource({});
 }
 
 TEST_F(PlayerAbilityLayerTest, SoundCuesPlayTheirEffectsAndPropCuesReportToAnalytics) {
