@@ -110,17 +110,19 @@ TEST_F(LevelMapTest, ButtonsShowLocksStarsNumbersAndScores) {
         EXPECT_EQ(labelsOn(face), (std::vector<std::string>{"2", "4321"}));
     }
 
-    // One past the unlocked level: disabled, three grey stars, no numbers.
+    // One past the unlocked level: disabled, three grey stars, its number but no score.
     IsLockSprite* four = buttonOf(map, 4);
     ASSERT_NE(four, nullptr);
     EXPECT_TRUE(four->isLocked());
     EXPECT_FALSE(four->getButton()->isEnabled());
     EXPECT_EQ(starsOn(four->getButton()), "ooo");
-    EXPECT_TRUE(labelsOn(four->getButton()->getNormalImage()).empty());
-    // The last configured level, locked, shows its padlock alone.
+    for (engine::Node* face : {four->getButton()->getNormalImage(), four->getButton()->getSelectedImage()})
+        EXPECT_EQ(labelsOn(face), std::vector<std::string>{"4"});
+    // The last configured level, locked, shows its padlock and number alone.
     IsLockSprite* five = buttonOf(map, 5);
     ASSERT_NE(five, nullptr);
     EXPECT_EQ(starsOn(five->getButton()), "");
+    EXPECT_EQ(labelsOn(five->getButton()->getNormalImage()), std::vector<std::string>{"5"});
 }
 
 TEST_F(LevelMapTest, TappingLevelThreeStartsItThroughTheLoadingScreen) {
