@@ -260,6 +260,18 @@ TEST_F(LevelMapTest, CoinsShowWithTheFreeCoinButtonsOnlyWhenAVideoIsReady) {
     EXPECT_NE(mainScene()->getFreeCoinsDialog(), nullptr);
 }
 
+// The green "+" beside the balance is where a player taps first: it opens the free-coins dialog
+// like the rest of the balance, once.
+TEST_F(LevelMapTest, ThePlusBesideTheBalanceOpensTheFreeCoinsDialog) {
+    startAtMainMenu();
+    recordHostMethod(OpJni::kHostClass, "callIsVideoReady", "()Z", true);
+    OperationLayer* map = openLevelMap();
+    ASSERT_NE(map, nullptr);
+    tapWidget(map->getTopBar(), "btn_add");
+    EXPECT_NE(mainScene()->getFreeCoinsDialog(), nullptr);
+    EXPECT_EQ(effectCount("voice/btn.ogg"), 1);
+}
+
 TEST_F(LevelMapTest, ACoinRewardOfOneHundredIsCreditedOnceOnTheMap) {
     startAtMainMenu();
     GlobalData::sharedGlobalData()->SetUserGold(200);
