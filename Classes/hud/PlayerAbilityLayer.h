@@ -130,6 +130,7 @@ public:
     void refreshGold() override;
     // The pause dialog is gone: forget it.
     void forgetPauseDialog() override;
+    GoalProgress goalProgress() const override { return {gainGoalNum_, goalNumber_}; }
     // The first tint record whose "num" is greater than the shots left; null when none is.
     static const LAVEBUBBLECOLOR* chooseShotTint(const std::vector<LAVEBUBBLECOLOR>& tints, int shots);
 
