@@ -84,6 +84,8 @@ void ScollRollLayer::buildDownPieces() {
         piece->setPosition(board_->getPosByRowAndCol(entry.x, entry.y));
         board_->addChild(piece, ExhibitionMapLayer::kDownPieceZ);
         piece->setRowColIndex(entry.x, entry.y);
+        if (engine::Node* hint = piece->makeCoverHint())
+            board_->addChild(hint, ExhibitionMapLayer::kCoverHintZ);
     }
 }
 
@@ -181,6 +183,7 @@ void ScollRollLayer::placeDownPieces() {
         for (int col = 0; col < grid::colsInRow(row); ++col) {
             if (BumperQiuDown* piece = board_->getDownPiece(row, col)) {
                 piece->setPosition(board_->getPosByRowAndCol(row, col));
+                piece->placeCoverHint(board_->getBubble(row, col) != nullptr);
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <utility>
+#include "bottom/BumperQiuDown.h"
 #include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/armature/Armature.h"
@@ -159,6 +160,28 @@ TEST_F(PlayerAbilityLayerTest, UncoverGoalIsRecountedFromTheGridOnEveryShot) {
     hud()->popStarNumber();
     EXPECT_EQ(hud()->getProgress().gainGoalNum, 0);
     EXPECT_EQ(hud()->getProgress().popped, 0);  // never below 0
+}
+
+// A piece under a bubble shows as a badge drawn over the bubbles, so that a player sees where to
+// dig; once its cell is empty the piece itself shows and the badge goes.
+TEST_F(PlayerAbilityLayerTest, CoveredPiecesShowABadgeOverTheirBubbleUntilUncovered) {
+    openReady(kUncoverLevel);
+    auto badgeOf = [this](int col) -> engine::Node* {
+        BumperQiuDown* piece = board_->getDownPiece(0, col);
+        return piece ? piece->makeCoverHint() : nullptr;
+    };
+    for (int col = 0; col < 3; ++col) {
+        engine::Node* badge = badgeOf(col);
+        ASSERT_NE(badge, nullptr) << col;
+        EXPECT_EQ(badge->getParent(), board_) << col;
+        EXPECT_GT(badge->getZOrder(), ExhibitionMapLayer::kContainerZ) << col;
+        EXPECT_TRUE(badge->isVisible()) << col;
+        EXPECT_LT(badge->getPosition().distance(board_->getDownPiece(0, col)->getPosition()), 32.5f) << col;
+    }
+    removeFromBoard(gridBubble(1));
+    step();
+    EXPECT_FALSE(badgeOf(1)->isVisible());
+    EXPECT_TRUE(badgeOf(0)->isVisible());
 }
 
 TEST_F(PlayerAbilityLayerTest, UncoverIconsFlyFromCoveredPiecesAndTheirArrivalOnlyRecounts) {
