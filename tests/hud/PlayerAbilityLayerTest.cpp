@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -146,6 +147,29 @@ TEST_F(PlayerAbilityLayerTest, GoalOfTenPopsStopsShootingAtTheTenthButCompletesW
     auto* goal = dynamic_cast<engine::AtlasLabel*>(hud()->getWidget("AtlasLabel_num"));
     step();
     EXPECT_EQ(goal->getStringValue(), "10:10");
+}
+
+// A board that fits the screen rests with every bubble below the top bar, at every screen shape:
+// the squarer screens' higher band does not lift it under the bar.
+TEST_F(PlayerAbilityLayerTest, NoBubbleOfAFittingBoardStartsUnderTheTopBar) {
+    const int shapes[][2] = {{720, 1280},  {1080, 1920}, {800, 1280}, {1200, 1920},
+                             {768, 1024},  {540, 1170},  {1080, 2340}, {540, 960}};
+    constexpr int kEightFullRows = 240;
+    for (int level : {kPopLevel, kEightFullRows}) {
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << " at " << shape[0] << "x" << shape[1]);
+            openLevel(level, shape[0], shape[1]);
+            ASSERT_TRUE(stepUntil([this] { return readyToShoot(); }, 1200));
+            const float barBottom = hud()->getWidget("main_top_bar")->convertToWorldSpace(engine::Vec2()).y;
+            float highestTop = 0;
+            for (Shoot* bubble : board_->getBubbleList()) {
+                const float centre = bubble->getSprite()->convertToWorldSpace(engine::Vec2()).y;
+                highestTop = std::max(highestTop, centre + 32.5f);
+            }
+            EXPECT_LE(highestTop, barBottom);
+            engine::Director::destroyInstance();
+        }
+    }
 }
 
 TEST_F(PlayerAbilityLayerTest, UncoverGoalIsRecountedFromTheGridOnEveryShot) {
