@@ -130,6 +130,23 @@ TEST(GeneratedPictures, TheGemGoalPicturesAreColourless) {
     }
 }
 
+// The level screen's top bar hides the board scrolled under it: its labels stay readable over
+// any bubbles. Inside its rounded outline every pixel is opaque.
+TEST(GeneratedPictures, TheTopBarIsOpaque) {
+    SDL_Surface* loaded = IMG_Load(generatedPath("UI/common/hud_bar_top.png").c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    const int inset = 50;  // clear of the rounded corners
+    int seeThrough = 0;
+    for (int y = inset; y < rgba->h - inset; ++y)
+        for (int x = inset; x < rgba->w - inset; ++x)
+            seeThrough += static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] < 255;
+    SDL_FreeSurface(rgba);
+    EXPECT_EQ(seeThrough, 0);
+}
+
 TEST(GeneratedFonts, FontsAreCopiedAndOpen) {
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     auto fonts = assetManifest().ofKind(AssetEntry::Kind::Font);
