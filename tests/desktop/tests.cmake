@@ -4,6 +4,12 @@ if(TARGET bubble)
   set_tests_properties(desktop.lint_levels PROPERTIES TIMEOUT 60)
 endif()
 
+if(TARGET bubble)
+  add_test(NAME desktop.bad_option
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubble>
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/desktop/BadOption.cmake)
+endif()
+
 # The developer screens play on a save of their own.
 if(TARGET bubble)
   add_test(NAME desktop.screen_keeps_save
