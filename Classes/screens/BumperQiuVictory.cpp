@@ -18,8 +18,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TouchGroup.h"
 #include "host/MobClickCpp.h"
-#include "hud/LevelHud.h"
 #include "host/OpJni.h"
+#include "hud/LevelHud.h"
 #include "screens/UIUtil.h"
 
 namespace {
@@ -151,9 +151,9 @@ void BumperQiuVictory::showGoalProgress() {
     if (!line)
         return;
     const LevelHud::GoalProgress progress = hud ? hud->goalProgress() : LevelHud::GoalProgress();
-    line->setText(progress.goal > 0 ? "Goal: " + std::to_string(progress.reached) + " / " +
-                                            std::to_string(progress.goal)
-                                      : "");
+    line->setText(progress.goal > 0
+                      ? "Goal: " + std::to_string(progress.reached) + " / " + std::to_string(progress.goal)
+                      : "");
 }
 
 void BumperQiuVictory::onEnter() {

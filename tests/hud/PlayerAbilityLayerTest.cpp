@@ -152,8 +152,8 @@ TEST_F(PlayerAbilityLayerTest, GoalOfTenPopsStopsShootingAtTheTenthButCompletesW
 // A board that fits the screen rests with every bubble below the top bar, at every screen shape:
 // the squarer screens' higher band does not lift it under the bar.
 TEST_F(PlayerAbilityLayerTest, NoBubbleOfAFittingBoardStartsUnderTheTopBar) {
-    const int shapes[][2] = {{720, 1280},  {1080, 1920}, {800, 1280}, {1200, 1920},
-                             {768, 1024},  {540, 1170},  {1080, 2340}, {540, 960}};
+    const int shapes[][2] = {{720, 1280}, {1080, 1920}, {800, 1280},  {1200, 1920},
+                             {768, 1024}, {540, 1170},  {1080, 2340}, {540, 960}};
     constexpr int kEightFullRows = 240;
     for (int level : {kPopLevel, kEightFullRows}) {
         for (const auto& shape : shapes) {
