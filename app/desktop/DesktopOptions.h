@@ -52,6 +52,14 @@ struct DesktopOptions {
     std::string lintLevelPath;
     // --frames was on the command line (a replay takes its frames from its log).
     bool framesGiven = false;
+    bool hasSize = false;  // --size was on the command line
+    // A folder of game data searched before the game's own ("" for none): a level file there
+    // plays instead of the shipped one (the editor's measurements use it).
+    std::string dataDir;
+    // Open the level editor on this level (0: not asked for).
+    int edit = 0;
+    // With --screenshot: a picture of this level's whole board (0: not asked for).
+    int preview = 0;
 
     // One option of the command line. The parser, the help text and its test all read the one
     // table of them, so an option cannot be known without a help line or listed without a parser.
