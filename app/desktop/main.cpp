@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopReplay.h"
 #include "app/desktop/DesktopSaveTransfer.h"
+#include "app/desktop/DesktopScratchSave.h"
 #include "app/desktop/WindowSettings.h"
 #include "app/desktop/bot/BotPlayer.h"
 #include "app/desktop/editor/EditorLauncher.h"
@@ -260,24 +260,15 @@ int runBot(const DesktopOptions& options) {
 // A bot's run starts from a fresh save (no props, coins or tutorials of the player's own), so
 // that it is the same on every machine; it is thrown away afterwards unless --save-dir names one.
 int runBotOnFreshSave(DesktopOptions options) {
-    if (!options.saveDir.empty()) {
-        if (!options.recordPath.empty())
-            DesktopReplay::takeSave();
-        return runBot(options);
+    DesktopScratchSave scratch;
+    if (options.saveDir.empty()) {
+        if (!scratch.make("bot"))
+            return 1;
+        options.saveDir = scratch.folder();
     }
-    char folder[] = "/tmp/bubble-bot-XXXXXX";
-    if (!::mkdtemp(folder)) {
-        std::fprintf(stderr, "bubble: no temporary save folder for the bot\n");
-        return 1;
-    }
-    options.saveDir = std::string(folder) + "/";
-    engine::FileUtils::getInstance()->setWritablePath(options.saveDir);
     if (!options.recordPath.empty())
         DesktopReplay::takeSave();
-    const int status = runBot(options);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return status;
+    return runBot(options);
 }
 
 // Developer screens that play the game (the editor's play-tests, previews) run on a throwaway
@@ -285,17 +276,11 @@ int runBotOnFreshSave(DesktopOptions options) {
 bool useThrowawaySave(DesktopOptions& options) {
     if (!options.saveDir.empty())
         return true;
-    static char folder[] = "/tmp/bubble-editor-save-XXXXXX";
-    if (!::mkdtemp(folder)) {
-        std::fprintf(stderr, "bubble: no temporary save folder for the editor\n");
+    // Removed at exit, with the program's other statics.
+    static DesktopScratchSave scratch;
+    if (!scratch.make("editor-save"))
         return false;
-    }
-    options.saveDir = std::string(folder) + "/";
-    engine::FileUtils::getInstance()->setWritablePath(options.saveDir);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
+    options.saveDir = scratch.folder();
     return true;
 }
 
@@ -473,6 +458,14 @@ int main(int argc, char** argv) {
     }
     if (!options.replayPath.empty() && !DesktopReplay::load(options))
         return 2;
+    // The developer screens fill in sample coins and scores: they play on a save of their own
+    // unless --save-dir names one.
+    DesktopScratchSave scratch;
+    if (!options.screen.empty() && options.saveDir.empty()) {
+        if (!scratch.make("screen"))
+            return 1;
+        options.saveDir = scratch.folder();
+    }
     setUpFiles(options);
     if (!options.replayPath.empty() && !DesktopReplay::checkLevelFile()) {
         DesktopReplay::cleanUp();

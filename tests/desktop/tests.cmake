@@ -15,3 +15,11 @@ if(TARGET bubble)
            COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubble>
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/desktop/BadOption.cmake)
 endif()
+
+# The developer screens play on a save of their own.
+if(TARGET bubble)
+  add_test(NAME desktop.screen_keeps_save
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubble> -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/desktop/RunScreenKeepsSave.cmake)
+  set_tests_properties(desktop.screen_keeps_save PROPERTIES TIMEOUT 60)
+endif()
