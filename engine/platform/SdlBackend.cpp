@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FrameTimeReport.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/scene/Director.h"
 
@@ -158,8 +159,13 @@ void SdlBackend::updateFrameSize() {
 
 bool SdlBackend::pumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        // Shown, exposed, resized, restored: what the window shows may be gone, so the next
+        // frame is drawn even if nothing in the game changed.
+        if (event.type == SDL_WINDOWEVENT && renderer_)
+            renderer_->invalidate();
         events_->handle(event);
+    }
     return !events_->isQuitRequested();
 }
 
@@ -176,6 +182,7 @@ unsigned SdlBackend::run(unsigned maxFrames) {
     if (!window_)
         return 0;
     unsigned frames = 0;
+    renderer_->setSkipsUnchangedFrames(true);
     Uint64 last = SDL_GetPerformanceCounter();
     while (maxFrames == 0 || frames < maxFrames) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -189,8 +196,15 @@ unsigned SdlBackend::run(unsigned maxFrames) {
             dt = fixedFrameTime_;
         // A stopped director only drains its pool; it is still called every turn.
         director_->mainLoop(dt);
-        if (renderer_->takeFrameDrawn())
+        const bool drawn = renderer_->takeFrameDrawn();
+        if (drawn) {
             SDL_RenderPresent(sdlRenderer_);
+            ++presentedFrames_;
+        }
+        if (frameTimes_)
+            frameTimes_->addFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                                      SDL_GetPerformanceFrequency(),
+                                  renderer_->drawCalls(), drawn);
         ++frames;
         if (director_->isEndRequested())
             break;
@@ -223,6 +237,8 @@ bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath,
         return false;
     };
     bool kept = false;
+    // Every frame goes into the picture, the same as the window's last one or not.
+    renderer_->setSkipsUnchangedFrames(false);
     for (unsigned i = 0; i < frames && pumpEvents() && !director_->isEndRequested(); ++i) {
         if (beforeFrame)
             beforeFrame();
@@ -231,6 +247,7 @@ bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath,
             kept = readBack();
     }
     const bool drawn = renderer_->takeFrameDrawn();
+    renderer_->invalidate();  // the window did not get these frames
     bool saved = false;
     if (!kept && !drawn) {
         log("SdlBackend: no frame was drawn for the screenshot");

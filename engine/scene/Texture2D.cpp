@@ -17,6 +17,8 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface) {
             return nullptr;
         }
     }
+    static uint64_t lastSerial = 0;
+    texture->serial_ = ++lastSerial;
     texture->surface_ = surface;
     texture->width_ = surface->w;
     texture->height_ = surface->h;

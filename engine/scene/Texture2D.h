@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Geometry.h"
@@ -22,6 +23,9 @@ public:
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     SDL_Surface* getSurface() const { return surface_; }
+    // Different for every texture made in this run, even one made where a freed one was: a
+    // renderer that compares frames tells pictures apart by it.
+    uint64_t getSerial() const { return serial_; }
 
     void* getBackendHandle() const { return backendHandle_; }
     void setBackendHandle(void* handle, std::function<void(void*)> releaseHook);
@@ -34,6 +38,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    uint64_t serial_ = 0;
     void* backendHandle_ = nullptr;
     std::function<void(void*)> releaseHook_;
 };
