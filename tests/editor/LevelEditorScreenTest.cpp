@@ -297,3 +297,34 @@ TEST_F(LevelEditorScreenTest, APlayTestPlaysTheEditedLevelAndComesBack) {
     EXPECT_EQ(session().editor().level().shots, 42);
     EXPECT_TRUE(session().editor().isModified());
 }
+
+// F5 starts again the level being played, and only that: on the editor's screen it is the
+// editor's play-test key, and on a menu or the map there is no level to start again.
+TEST_F(LevelEditorScreenTest, FiveRestartsOnlyALevelBeingPlayed) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    auto pressFive = [] {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = SDLK_F5;
+        SDL_PushEvent(&event);  // the event watches see it as it comes
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    };
+    openLevel(kLevel);
+    LevelReloader::startWatching(sources(), work());
+    engine::Scene* notALevel = engine::Scene::create();
+    engine::Director::getInstance()->replaceScene(notALevel);
+    step(2);
+    pressFive();
+    step(60);  // past the reloader's look twice a second
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), notALevel) << "F5 off a level started one";
+
+    openLevel(kLevel);
+    step(2);
+    engine::Scene* level = engine::Director::getInstance()->getRunningScene();
+    pressFive();
+    step(60);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), level) << "F5 in the level did not restart it";
+    LevelReloader::stopWatching();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
