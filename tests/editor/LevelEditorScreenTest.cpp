@@ -15,6 +15,7 @@
 #include "data/CustomsJsonData.h"
 #include "board/ExhibitionMapLayer.h"
 #include "board/Shoot.h"
+#include "screens/DeveloperScreens.h"
 #include "tests/board/BoardSceneTestSupport.h"
 
 namespace {
@@ -327,4 +328,29 @@ TEST_F(LevelEditorScreenTest, FiveRestartsOnlyALevelBeingPlayed) {
     EXPECT_NE(engine::Director::getInstance()->getRunningScene(), level) << "F5 in the level did not restart it";
     LevelReloader::stopWatching();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// A play-test started again (F5, or the pause dialog's replay) goes on through its loading screen
+// in the level; only leaving the level for another screen brings the editor back.
+TEST_F(LevelEditorScreenTest, APlayTestStartedAgainStaysInTheLevel) {
+    LevelEditorLayer* editor = openScreen();
+    ASSERT_NE(editor, nullptr);
+    editor->handleKey(SDLK_F5, 0);
+    auto runningHud = [] {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        auto* game = running ? dynamic_cast<PlayerAbilityScene*>(running->getChildByTag(GameTags::kGameLayer)) : nullptr;
+        return game ? game->getHud() : nullptr;
+    };
+    auto editorShown = [] {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        return running && !running->getChildren().empty() &&
+               dynamic_cast<LevelEditorLayer*>(running->getChildren().front()) != nullptr;
+    };
+    ASSERT_TRUE(stepUntil([&] { return runningHud() != nullptr; }, 600)) << "the level never started";
+    PlayerAbilityLayer* first = runningHud();
+    DeveloperScreens::openLevel(kLevel);  // what F5 does in a level
+    ASSERT_TRUE(stepUntil([&] { return editorShown() || (runningHud() && runningHud() != first); }, 600));
+    EXPECT_FALSE(editorShown()) << "starting the level again ended the play-test";
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    EXPECT_TRUE(stepUntil(editorShown, 120));
 }
