@@ -5,6 +5,7 @@
 #include "engine/platform/HostApplication.h"
 #include "engine/platform/HostView.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/TextureCache.h"
 
 namespace engine {
@@ -12,10 +13,7 @@ namespace engine {
 HostApplication* HostRenderer::surfaceCreated(int width, int height,
                                               const ApplicationFactory& makeApplication) {
     if (HostView::getInstance()) {
-        // The old context's textures and programs are gone; pictures are uploaded again when
-        // next drawn.
-        TextureCache::getInstance()->releaseBackendHandles();
-        NotificationCenter::getInstance()->postNotification(kForegroundNotification, nullptr);
+        contextRecreated();
         return nullptr;
     }
     HostView::createWithFrameSize(static_cast<float>(width), static_cast<float>(height));
@@ -27,6 +25,18 @@ HostApplication* HostRenderer::surfaceCreated(int width, int height,
     if (application && application->run() != 0)
         log("HostRenderer: the application's start-up failed");
     return application;
+}
+
+void HostRenderer::contextRecreated() {
+    // The old context's textures and programs are gone with it.
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (renderer)
+        renderer->reloadAfterContextLoss();
+    else
+        TextureCache::getInstance()->releaseBackendHandles();
+    NotificationCenter::getInstance()->postNotification(kForegroundNotification, nullptr);
+    if (renderer)
+        renderer->restoreDefaultSettings();
 }
 
 void HostRenderer::surfaceChanged(int width, int height) {

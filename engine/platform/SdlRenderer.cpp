@@ -27,18 +27,12 @@ void SdlRenderer::releaseUploadedTextures() {
     // Each release runs the hook below, which takes the texture out of the set.
     UploadSet pending = *uploaded_;
     for (Texture2D* texture : pending)
-        texture->releaseBackendHandle();
+        texture->releaseBackendHandle(this);
     uploaded_->clear();
     batchTexture_ = nullptr;
     batchHandle_ = nullptr;
     vertices_.clear();
     indices_.clear();
-}
-
-bool SdlRenderer::takeFrameDrawn() {
-    bool drawn = frameDrawn_;
-    frameDrawn_ = false;
-    return drawn;
 }
 
 void SdlRenderer::beginFrame() {
@@ -101,7 +95,7 @@ void SdlRenderer::clipChanged() {
 
 void SdlRenderer::endFrame() {
     flush();
-    frameDrawn_ = true;
+    markFrameDrawn();
 }
 
 SDL_FPoint SdlRenderer::toPixel(const Vec2& design) const {
@@ -153,7 +147,7 @@ void SdlRenderer::flush() {
 }
 
 SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
-    if (void* handle = texture->getBackendHandle())
+    if (void* handle = texture->getBackendHandle(this))
         return static_cast<SDL_Texture*>(handle);
     SDL_Texture* handle =
         texture->getSurface() ? SDL_CreateTextureFromSurface(sdl_, texture->getSurface()) : nullptr;
@@ -167,7 +161,7 @@ SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
     std::weak_ptr<UploadSet> registry = uploaded_;
-    texture->setBackendHandle(handle, [registry, texture](void* h) {
+    texture->setBackendHandle(this, handle, [registry, texture](void* h) {
         SDL_DestroyTexture(static_cast<SDL_Texture*>(h));
         if (auto set = registry.lock())
             set->erase(texture);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -23,10 +24,17 @@ public:
     Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     SDL_Surface* getSurface() const { return surface_; }
 
-    void* getBackendHandle() const { return backendHandle_; }
-    void setBackendHandle(void* handle, std::function<void(void*)> releaseHook);
-    // Frees the backend's handle (the drawing context went away); the next draw uploads again.
+    // The handle of the backend `owner` that uploaded the picture, or null. Each backend keeps
+    // its own: two renderers drawing the same picture in turn (a comparison of backends) do not
+    // free each other's uploads.
+    void* getBackendHandle(const void* owner) const;
+    // The first backend's handle, or null (for a backend's own checks).
+    void* getBackendHandle() const { return handles_.empty() ? nullptr : handles_.front().handle; }
+    // Replaces `owner`'s handle (its old one is released first).
+    void setBackendHandle(const void* owner, void* handle, std::function<void(void*)> releaseHook);
+    // Frees every backend's handle (the drawing context went away); the next draw uploads again.
     void releaseBackendHandle();
+    void releaseBackendHandle(const void* owner);
 
 private:
     Texture2D() = default;
@@ -34,8 +42,12 @@ private:
     SDL_Surface* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;
-    void* backendHandle_ = nullptr;
-    std::function<void(void*)> releaseHook_;
+    struct BackendHandle {
+        const void* owner;
+        void* handle;
+        std::function<void(void*)> releaseHook;
+    };
+    std::vector<BackendHandle> handles_;
 };
 
 }  // namespace engine
