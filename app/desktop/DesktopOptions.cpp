@@ -113,7 +113,7 @@ bool checkReplayOptions(const DesktopOptions& options, bool framesGiven, std::st
 const char* DesktopOptions::usage() {
     return "usage: bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
-           "              [--demo | --demo-media] [--screen NAME [--map-offset N]]\n"
+           "              [--demo | --demo-media] [--screen NAME [--map-offset N]] [--renderer sdl|gles]\n"
            "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n"
            "       bubble --level N --seed S [--headless --frames N] --record FILE\n"
            "       bubble --headless --replay FILE [--record FILE]\n"
@@ -138,6 +138,7 @@ const char* DesktopOptions::helpText() {
         "  --demo-media          the engine's layouts and animations with the game's pictures\n"
         "  --screen NAME         opens the level map (levelmap) or the gift box over it (gift) at start\n"
         "  --map-offset N        with --screen: scrolls the level map's list N design units up\n"
+        "  --renderer NAME       draws with SDL's renderer (sdl, default) or OpenGL ES 2 as on Android (gles)\n"
         "  --bot SKILL           with --headless --level N: beginner, average or strong plays it, prints "
         "JSON\n"
         "  --export-save FILE    writes the whole save as one JSON object and exits\n"
@@ -189,7 +190,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
             name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
             name != "--import-save" && name != "--map-offset" && name != "--aim" && name != "--drop" &&
-            name != "--record" && name != "--replay" && name != "--lint-level" && name != "--bot") {
+            name != "--record" && name != "--replay" && name != "--lint-level" && name != "--bot" &&
+            name != "--renderer") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -227,6 +229,12 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 return false;
             }
             options.bot = value;
+        } else if (name == "--renderer") {
+            if (value != "sdl" && value != "gles") {
+                error = "--renderer wants sdl or gles, not \"" + value + "\"";
+                return false;
+            }
+            options.gles = value == "gles";
         } else if (name == "--map-offset") {
             if (!parseInteger(value, -kMaxMapOffset, kMaxMapOffset, number)) {
                 error = "--map-offset wants a whole number of design units, not \"" + value + "\"";

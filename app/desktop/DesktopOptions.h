@@ -6,7 +6,7 @@
 // The desktop program's command line:
 //   bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]
 //          [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media]
-//          [--screen NAME [--map-offset N]] [--help] [--version]
+//          [--screen NAME [--map-offset N]] [--renderer sdl|gles] [--help] [--version]
 //   bubble [--save-dir DIR] --export-save FILE | --import-save FILE
 //   bubble --level N --seed S [--headless --frames N] --record FILE
 //   bubble --headless --replay FILE [--record FILE]
@@ -27,6 +27,7 @@ struct DesktopOptions {
     bool hasSeed = false;
     long seed = 0;
     bool headless = false;
+    bool gles = false;  // --renderer gles: an OpenGL ES 2 context and the renderer Android uses
     std::string screenshotPath;  // "" when no screenshot is asked for
     unsigned frames = 0;         // 0: until the window is closed (a screenshot takes 1)
     bool help = false;

@@ -254,12 +254,14 @@ bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
                          "set); --headless and --screenshot run without one\n");
             return false;
         }
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        // SDL's dummy driver has no OpenGL; its off-screen one has GL ES through EGL.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.gles ? "offscreen" : "dummy", SDL_HINT_OVERRIDE);
     }
     engine::SdlBackend::Config config;
     config.width = options.width;
     config.height = options.height;
     config.hidden = screenshot;
+    config.gles = options.gles;
     config.logFailure = false;
     config.iconPath = engine::FileUtils::getInstance()->fullPathForFilename("desktop/bubble_64.png");
     if (!options.recordPath.empty())

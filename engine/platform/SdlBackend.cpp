@@ -2,7 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
+#include <vector>
+
 #include "engine/core/Log.h"
+#include "engine/platform/GlesRenderer.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/scene/Director.h"
 
@@ -49,7 +53,7 @@ SdlBackend::SdlBackend()
     };
     events_->onToggleFullScreen = [this] { toggleFullScreen(); };
     events_->onRenderDeviceReset = [this] {
-        if (renderer_)
+        if (renderer_)  // a GL ES context is not reset under a running program
             renderer_->releaseUploadedTextures();
     };
 }
@@ -58,10 +62,20 @@ SdlBackend::~SdlBackend() {
     close();
 }
 
+Renderer* SdlBackend::activeRenderer() const {
+    if (gles_)
+        return gles_.get();
+    return renderer_.get();
+}
+
 void SdlBackend::close() {
-    if (renderer_ && director_->getRenderer() == renderer_.get())
+    if (activeRenderer() && director_->getRenderer() == activeRenderer())
         director_->setRenderer(nullptr);
     renderer_.reset();  // frees the uploads while their SDL_Renderer still exists
+    gles_.reset();      // and these while their context is current
+    if (glContext_)
+        SDL_GL_DeleteContext(glContext_);
+    glContext_ = nullptr;
     if (sdlRenderer_)
         SDL_DestroyRenderer(sdlRenderer_);
     sdlRenderer_ = nullptr;
@@ -91,19 +105,50 @@ bool SdlBackend::open(const Config& config) {
         return fail(Failure::NoVideoDevice, "no video device", config.logFailure);
     videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (config.gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        flags |= SDL_WINDOW_OPENGL;
+    }
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                config.width, config.height, flags);
     if (!window_)
         return fail(Failure::NoWindow, "the window cannot be opened", config.logFailure);
-    sdlRenderer_ = createRenderer(window_, config.vsync);
-    if (!sdlRenderer_)
-        return fail(Failure::NoRenderer, "no renderer for the window", config.logFailure);
+    if (config.gles) {
+        if (!openGles(config.vsync, config.logFailure))
+            return false;
+    } else {
+        sdlRenderer_ = createRenderer(window_, config.vsync);
+        if (!sdlRenderer_)
+            return fail(Failure::NoRenderer, "no renderer for the window", config.logFailure);
+        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    }
     if (!config.iconPath.empty())
         setIcon(config.iconPath);
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
-    director_->setRenderer(renderer_.get());
+    director_->setRenderer(activeRenderer());
     updateFrameSize();
     return true;
+}
+
+bool SdlBackend::openGles(bool vsync, bool logFailure) {
+    glContext_ = SDL_GL_CreateContext(window_);
+    if (!glContext_)
+        return fail(Failure::NoRenderer, "no OpenGL ES 2 context for the window", logFailure);
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    gles_ = std::make_unique<GlesRenderer>();
+    if (!gles_->initialise()) {
+        SDL_SetError("the OpenGL ES 2 shaders cannot be built");
+        return fail(Failure::NoRenderer, "no OpenGL ES 2 renderer", logFailure);
+    }
+    return true;
+}
+
+void SdlBackend::present() {
+    if (gles_)
+        SDL_GL_SwapWindow(window_);
+    else
+        SDL_RenderPresent(sdlRenderer_);
 }
 
 void SdlBackend::setIcon(const std::string& pngPath) {
@@ -139,11 +184,15 @@ void SdlBackend::toggleFullScreen() {
 }
 
 void SdlBackend::updateFrameSize() {
-    if (!window_ || !sdlRenderer_)
+    if (!window_ || (!sdlRenderer_ && !gles_))
         return;
     int windowW = 0, windowH = 0, pixelW = 0, pixelH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
-    if (SDL_GetRendererOutputSize(sdlRenderer_, &pixelW, &pixelH) != 0 || pixelW <= 0 || pixelH <= 0) {
+    if (gles_)
+        SDL_GL_GetDrawableSize(window_, &pixelW, &pixelH);
+    else if (SDL_GetRendererOutputSize(sdlRenderer_, &pixelW, &pixelH) != 0)
+        pixelW = pixelH = 0;
+    if (pixelW <= 0 || pixelH <= 0) {
         pixelW = windowW;
         pixelH = windowH;
     }
@@ -189,8 +238,8 @@ unsigned SdlBackend::run(unsigned maxFrames) {
             dt = fixedFrameTime_;
         // A stopped director only drains its pool; it is still called every turn.
         director_->mainLoop(dt);
-        if (renderer_->takeFrameDrawn())
-            SDL_RenderPresent(sdlRenderer_);
+        if (activeRenderer()->takeFrameDrawn())
+            present();
         ++frames;
         if (director_->isEndRequested())
             break;
@@ -199,30 +248,45 @@ unsigned SdlBackend::run(unsigned maxFrames) {
     return frames;
 }
 
+bool SdlBackend::readBack(int width, int height, SDL_Surface* into) {
+    if (gles_) {
+        // Frames went to the back buffer, never swapped: read them there.
+        std::vector<uint8_t> pixels = GlesRenderer::readPixels(width, height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(static_cast<Uint8*>(into->pixels) + y * into->pitch, &pixels[static_cast<size_t>(y) * width * 4],
+                        static_cast<size_t>(width) * 4);
+        return !pixels.empty();
+    }
+    return SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, into->pixels, into->pitch) == 0;
+}
+
 bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath) {
     if (!window_)
         return false;
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
-    SDL_Texture* target =
-        SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!target || SDL_SetRenderTarget(sdlRenderer_, target) != 0) {
-        log("SdlBackend: no off-screen picture for the screenshot: %s", SDL_GetError());
-        if (target)
-            SDL_DestroyTexture(target);
-        return false;
+    SDL_Texture* target = nullptr;
+    if (gles_) {
+        SDL_GL_GetDrawableSize(window_, &width, &height);
+    } else {
+        SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
+        target = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!target || SDL_SetRenderTarget(sdlRenderer_, target) != 0) {
+            log("SdlBackend: no off-screen picture for the screenshot: %s", SDL_GetError());
+            if (target)
+                SDL_DestroyTexture(target);
+            return false;
+        }
     }
     for (unsigned i = 0; i < frames && pumpEvents() && !director_->isEndRequested(); ++i)
         director_->mainLoop(kScreenshotFrameTime);
-    bool drawn = renderer_->takeFrameDrawn();
+    bool drawn = activeRenderer()->takeFrameDrawn();
 
     SDL_Surface* shot =
         drawn ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
     bool saved = false;
     if (!drawn) {
         log("SdlBackend: no frame was drawn for the screenshot");
-    } else if (!shot || SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                             shot->pitch) != 0) {
+    } else if (!shot || !readBack(width, height, shot)) {
         log("SdlBackend: the screenshot cannot be read back: %s", SDL_GetError());
     } else {
         makeOpaque(shot);
@@ -233,8 +297,10 @@ bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath) {
     }
     if (shot)
         SDL_FreeSurface(shot);
-    SDL_SetRenderTarget(sdlRenderer_, nullptr);
-    SDL_DestroyTexture(target);
+    if (target) {
+        SDL_SetRenderTarget(sdlRenderer_, nullptr);
+        SDL_DestroyTexture(target);
+    }
     return saved;
 }
 

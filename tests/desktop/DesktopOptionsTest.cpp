@@ -10,7 +10,7 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(DesktopOptions::parse(
         {"--size", "768x1024", "--save-dir", "/tmp/save", "--level", "12", "--seed", "-7", "--headless",
-         "--frames", "90", "--demo", "--screen", "gift", "--map-offset", "-80"},
+         "--frames", "90", "--demo", "--screen", "gift", "--map-offset", "-80", "--renderer", "gles"},
         options, error))
         << error;
     EXPECT_EQ(options.width, 768);
@@ -24,6 +24,7 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(options.demo);
     EXPECT_EQ(options.screen, "gift");
     EXPECT_EQ(options.mapOffset, -80);
+    EXPECT_TRUE(options.gles);
 }
 
 TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
@@ -35,6 +36,7 @@ TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
     EXPECT_FALSE(options.hasSeed);
     EXPECT_EQ(options.frames, 0u);  // until the window closes
     EXPECT_FALSE(options.demo);     // the game, not the engine demo
+    EXPECT_FALSE(options.gles);     // SDL's renderer
 
     ASSERT_TRUE(DesktopOptions::parse({"--screenshot", "shot.png"}, options, error));
     EXPECT_EQ(options.screenshotPath, "shot.png");
@@ -105,6 +107,8 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--headless", "--frames", "10", "--screenshot", "x.png"},
         {"--fullscreen"},
         {"--screen", "shop"},
+        {"--renderer", "vulkan"},
+        {"--renderer"},
         {"--screen"},
         {"--aim", "100,900"},
         {"--level", "1", "--aim", "100"},
@@ -156,7 +160,7 @@ TEST(DesktopOptionsTest, TheHelpListsEveryOptionOnALineOfItsOwn) {
         {"--drop", "4"},           {"--seed", "5"},          {"--headless", nullptr},   {"--frames", "6"},
         {"--screenshot", "x.png"}, {"--demo", nullptr},      {"--demo-media", nullptr}, {"--screen", "gift"},
         {"--map-offset", "7"},     {"--export-save", "f"},   {"--import-save", "f"},    {"--help", nullptr},
-        {"--version", nullptr},    {"--bot", "strong"},
+        {"--version", nullptr},    {"--bot", "strong"},      {"--renderer", "gles"},
     };
     for (const auto& option : options) {
         EXPECT_NE(help.find(std::string("\n  ") + option.name + " "), std::string::npos)
