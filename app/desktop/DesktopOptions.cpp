@@ -75,6 +75,8 @@ std::string& pathOption(DesktopOptions& options, const std::string& name) {
         return options.replayPath;
     if (name == "--lint-level")
         return options.lintLevelPath;
+    if (name == "--assets")
+        return options.assetsArchive;
     return name == "--import-save" ? options.importSavePath : options.screenshotPath;
 }
 
@@ -111,7 +113,7 @@ bool checkReplayOptions(const DesktopOptions& options, bool framesGiven, std::st
 }  // namespace
 
 const char* DesktopOptions::usage() {
-    return "usage: bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
+    return "usage: bubble [--size WxH] [--save-dir DIR] [--assets FILE.zip] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
            "              [--demo | --demo-media] [--screen NAME [--map-offset N]] [--renderer sdl|gles]\n"
            "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n"
@@ -127,6 +129,7 @@ const char* DesktopOptions::helpText() {
         "\n"
         "  --size WxH            window size in pixels (default 540x960); its shape chooses the layout\n"
         "  --save-dir DIR        where the save data lives (default $XDG_DATA_HOME/bubble/)\n"
+        "  --assets FILE.zip     reads the game data from this zip file alone, as from an APK\n"
         "  --level N             goes straight to level N through the loading screen\n"
         "  --aim X,Y             with --level: holds a finger at design point X,Y once aiming is allowed\n"
         "  --drop N              with --level: fuzzballs, and N of the lowest bubbles fall\n"
@@ -191,7 +194,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
             name != "--import-save" && name != "--map-offset" && name != "--aim" && name != "--drop" &&
             name != "--record" && name != "--replay" && name != "--lint-level" && name != "--bot" &&
-            name != "--renderer") {
+            name != "--renderer" && name != "--assets") {
             error = "unknown option \"" + name + "\"";
             return false;
         }
@@ -208,7 +211,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             }
         } else if (name == "--save-dir" || name == "--screenshot" || name == "--export-save" ||
                    name == "--import-save" || name == "--record" || name == "--replay" ||
-                   name == "--lint-level") {
+                   name == "--lint-level" || name == "--assets") {
             if (value.empty()) {
                 error = name + " needs a non-empty path";
                 return false;

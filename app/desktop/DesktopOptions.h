@@ -4,7 +4,7 @@
 #include <vector>
 
 // The desktop program's command line:
-//   bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]
+//   bubble [--size WxH] [--save-dir DIR] [--assets FILE.zip] [--level N [--aim X,Y] [--drop N]] [--seed N]
 //          [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media]
 //          [--screen NAME [--map-offset N]] [--renderer sdl|gles] [--help] [--version]
 //   bubble [--save-dir DIR] --export-save FILE | --import-save FILE
@@ -15,6 +15,8 @@ struct DesktopOptions {
     int width = 540;
     int height = 960;
     std::string saveDir;  // "" keeps the default writable folder
+    // The game data from this zip file alone, as from an APK (--assets FILE.zip; "" reads folders).
+    std::string assetsArchive;
     int level = 0;        // 0: none asked for; else the level opens through the loading screen
     // A finger held at this design point once the level lets the player aim (--aim X,Y), so
     // that a screenshot shows the aim guide.

@@ -31,6 +31,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/ZipArchive.h"
 #include "screens/DeveloperScreens.h"
 
 namespace {
@@ -59,9 +60,22 @@ std::string installedDataFolder() {
 // any working directory and no source tree nearby can change it. A program in the build tree
 // reads the source tree's Resources/ first (so a developer's edits show at once), then the
 // generated pictures and sounds of the build.
-void setUpFiles(const DesktopOptions& options) {
+//
+// With --assets the game data comes from that zip file alone, as the Android library reads it
+// from its APK. False when the archive cannot be opened.
+bool setUpFiles(const DesktopOptions& options) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string installed = installedDataFolder();
+    if (!options.saveDir.empty())
+        files->setWritablePath(options.saveDir);
+    if (!options.assetsArchive.empty()) {
+        std::shared_ptr<engine::ZipArchive> archive = engine::ZipArchive::open(options.assetsArchive);
+        if (!archive)
+            return false;
+        files->setSearchPaths({});
+        files->addSearchArchive(archive);
+        return true;
+    }
     if (!installed.empty()) {
         files->setSearchPaths({installed});
     } else {
@@ -71,8 +85,7 @@ void setUpFiles(const DesktopOptions& options) {
 #endif
         files->setSearchPaths(paths);
     }
-    if (!options.saveDir.empty())
-        files->setWritablePath(options.saveDir);
+    return true;
 }
 
 // The demos have no application to choose the design resolution: they take the game's rule for
@@ -341,21 +354,26 @@ int main(int argc, char** argv) {
     if (!options.importSavePath.empty())
         return DesktopSaveTransfer::importSave(options.saveDir, options.importSavePath);
     if (!options.lintLevelPath.empty() || options.lintLevels) {
-        setUpFiles(options);
+        if (!setUpFiles(options))
+            return 2;
         return options.lintLevels ? DesktopLint::lintShippedLevels()
                                   : DesktopLint::lintFile(options.lintLevelPath);
     }
     if (!options.bot.empty()) {
         // A bot's run is seeded always, so that it is the same every time.
         srand48(options.seed);
-        setUpFiles(options);
+        if (!setUpFiles(options))
+            return 2;
         // The sound guard's clock follows the frames, as in a recorded run.
         DesktopReplay::useFrameClock();
         return runBotOnFreshSave(options);
     }
     if (!options.replayPath.empty() && !DesktopReplay::load(options))
         return 2;
-    setUpFiles(options);
+    if (!setUpFiles(options)) {
+        DesktopReplay::cleanUp();
+        return 2;
+    }
     if (!options.replayPath.empty() && !DesktopReplay::checkLevelFile()) {
         DesktopReplay::cleanUp();
         return 2;

@@ -32,7 +32,14 @@ TTF_Font* openFont(const std::string& path, int pixelSize) {
         log("LabelTTF: SDL_ttf cannot start: %s", TTF_GetError());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    // Read through FileUtils, so that a font inside an archive opens like one in a folder. SDL_ttf
+    // reads the file while the font is open: its bytes stay for the whole run.
+    static std::map<std::string, std::string> fontFiles;
+    std::string& bytes = fontFiles[path];
+    if (bytes.empty())
+        FileUtils::getInstance()->getFileData(path, "rb", bytes);
+    SDL_RWops* stream = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
     if (!font)
         log("LabelTTF: font \"%s\" cannot be opened: %s", path.c_str(), TTF_GetError());
     fonts()[key] = font;
@@ -43,18 +50,15 @@ TTF_Font* openFont(const std::string& path, int pixelSize) {
 
 std::string LabelTTF::resolveFontPath(const std::string& fontName) {
     FileUtils* files = FileUtils::getInstance();
-    if (!fontName.empty()) {
-        std::string path = files->fullPathForFilename(fontName);
-        if (!path.empty())
-            return path;
-    }
+    if (!fontName.empty() && files->isFileExist(fontName))
+        return fontName;
     bool bold = fontName.find("Bold") != std::string::npos || fontName.find("bold") != std::string::npos;
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    std::string path = files->fullPathForFilename(std::string("fonts/") + file);
-    if (!path.empty())
+    std::string path = std::string("fonts/") + file;
+    if (files->isFileExist(path))
         return path;
-    path = files->fullPathForFilename(std::string("/usr/share/fonts/truetype/dejavu/") + file);
-    return path;
+    path = std::string("/usr/share/fonts/truetype/dejavu/") + file;
+    return files->isFileExist(path) ? path : "";
 }
 
 void LabelTTF::closeFonts() {

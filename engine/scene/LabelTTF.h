@@ -36,7 +36,8 @@ public:
 
     void draw(Renderer& renderer, const DrawState& state) override;
 
-    // The font file the name resolves to ("" when no font can be found).
+    // The font file the name resolves to, as FileUtils finds it (a name along the search paths,
+    // or an absolute path), "" when no font can be found.
     static std::string resolveFontPath(const std::string& fontName);
     // Closes every opened font and SDL_ttf itself (at exit).
     static void closeFonts();

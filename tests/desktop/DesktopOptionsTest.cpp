@@ -10,7 +10,8 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(DesktopOptions::parse(
         {"--size", "768x1024", "--save-dir", "/tmp/save", "--level", "12", "--seed", "-7", "--headless",
-         "--frames", "90", "--demo", "--screen", "gift", "--map-offset", "-80", "--renderer", "gles"},
+         "--frames", "90", "--demo", "--screen", "gift", "--map-offset", "-80", "--renderer", "gles",
+         "--assets", "data.zip"},
         options, error))
         << error;
     EXPECT_EQ(options.width, 768);
@@ -25,6 +26,7 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options.screen, "gift");
     EXPECT_EQ(options.mapOffset, -80);
     EXPECT_TRUE(options.gles);
+    EXPECT_EQ(options.assetsArchive, "data.zip");
 }
 
 TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
@@ -109,6 +111,7 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--screen", "shop"},
         {"--renderer", "vulkan"},
         {"--renderer"},
+        {"--assets", ""},
         {"--screen"},
         {"--aim", "100,900"},
         {"--level", "1", "--aim", "100"},
@@ -161,6 +164,7 @@ TEST(DesktopOptionsTest, TheHelpListsEveryOptionOnALineOfItsOwn) {
         {"--screenshot", "x.png"}, {"--demo", nullptr},      {"--demo-media", nullptr}, {"--screen", "gift"},
         {"--map-offset", "7"},     {"--export-save", "f"},   {"--import-save", "f"},    {"--help", nullptr},
         {"--version", nullptr},    {"--bot", "strong"},      {"--renderer", "gles"},
+        {"--assets", "a.zip"},
     };
     for (const auto& option : options) {
         EXPECT_NE(help.find(std::string("\n  ") + option.name + " "), std::string::npos)

@@ -28,6 +28,12 @@ if(TARGET bubble)
   endif()
   set_tests_properties(desktop.headless desktop.window PROPERTIES TIMEOUT 60
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  # Levels played from the packed game data alone give the same results as from the folders.
+  add_test(NAME desktop.from_archive
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubble> -DSOURCE=${CMAKE_SOURCE_DIR}/Resources
+                   -DGENERATED=${CMAKE_BINARY_DIR}/Resources -DPACK=${CMAKE_SOURCE_DIR}/tools/PackAssets.cmake
+                   -DWORK_DIR=${desktop_save}/from-archive -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/RunFromArchive.cmake)
+  set_tests_properties(desktop.from_archive PROPERTIES TIMEOUT 120)
   add_test(NAME desktop.without_display
            COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubble> -DWORK_DIR=${desktop_save}/without-display
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/RunWithoutDisplay.cmake)
