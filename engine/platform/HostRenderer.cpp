@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/HostApplication.h"
 #include "engine/platform/HostView.h"
 #include "engine/scene/Director.h"
@@ -48,6 +50,34 @@ void HostRenderer::surfaceChanged(int width, int height) {
     Director::getInstance()->setFrameSize(w, h);
     if (HostApplication* application = HostApplication::getInstance())
         application->applicationScreenSizeChanged(width, height);
+}
+
+void HostRenderer::touch(TouchPhase phase, int id, float x, float y) {
+    Director* director = Director::getInstance();
+    const Vec2 location = director->convertToGL(Vec2(x, y));
+    TouchDispatcher* touches = director->getTouchDispatcher();
+    switch (phase) {
+        case TouchPhase::Began:
+            touches->touchBegan(id, location);
+            break;
+        case TouchPhase::Moved:
+            touches->touchMoved(id, location);
+            break;
+        case TouchPhase::Ended:
+            touches->touchEnded(id, location);
+            break;
+        case TouchPhase::Cancelled:
+            touches->touchCancelled(id, location);
+            break;
+    }
+}
+
+void HostRenderer::backKey() {
+    Director::getInstance()->getKeypadDispatcher()->dispatchBackKey();
+}
+
+void HostRenderer::menuKey() {
+    Director::getInstance()->getKeypadDispatcher()->dispatchMenuKey();
 }
 
 void HostRenderer::paused() {

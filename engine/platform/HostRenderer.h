@@ -29,6 +29,15 @@ public:
     // The part of a second surfaceCreated() that brings drawing back on the new context.
     static void contextRecreated();
 
+    // A finger on the host's surface: its id (one per finger, as long as it touches) and where,
+    // in pixels from the top-left corner. Given to the director's touch dispatcher in design
+    // coordinates.
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    static void touch(TouchPhase phase, int id, float x, float y);
+    // The host's back and menu keys, given to the director's key dispatcher.
+    static void backKey();
+    static void menuKey();
+
     // The host went to the background / came back.
     static void paused();
     static void resumed();
