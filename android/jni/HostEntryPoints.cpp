@@ -76,9 +76,9 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
 }
 
 #ifdef __ANDROID__
-// The APK's assets through the asset manager (the manager object must stay referenced on the
-// Java side), and the app's files folder for the save data.
-JNIEXPORT void JNICALL Java_org_bubble_engine_HostRenderer_nativeSetAssetManager(JNIEnv* env, jclass cls,
+// The APK's assets through the asset manager (org.bubble.engine.HostAssets keeps the manager
+// object referenced), and the app's files folder for the save data.
+JNIEXPORT void JNICALL Java_org_bubble_engine_HostAssets_nativeSetAssetManager(JNIEnv* env, jclass cls,
                                                                                  jobject manager,
                                                                                  jstring writable) {
     (void)cls;
