@@ -4,13 +4,14 @@
 #   -DBUBBLE_BOX2D_SOURCE=<box2d-2.4.x>       its CMakeLists.txt makes the target box2d
 #   -DBUBBLE_RAPIDJSON_SOURCE=<rapidjson>     headers under include/
 #   -DBUBBLE_SQLITE_SOURCE=<sqlite-amalgamation>  sqlite3.c and sqlite3.h
-# No SDL and no JDK headers: the NDK's jni.h, GL ES 2 and EGL, the asset manager, logcat.
+#   -DBUBBLE_STB_SOURCE=<stb>                 stb_image.h (picture decoding, as on the desktop)
+# No SDL backends and no JDK headers: the NDK's jni.h, GL ES 2 and EGL, the asset manager, logcat.
 set(CMAKE_CXX_STANDARD 17)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 add_compile_options(-Wall -Wextra)
 
-foreach(folder BUBBLE_BOX2D_SOURCE BUBBLE_RAPIDJSON_SOURCE BUBBLE_SQLITE_SOURCE)
+foreach(folder BUBBLE_BOX2D_SOURCE BUBBLE_RAPIDJSON_SOURCE BUBBLE_SQLITE_SOURCE BUBBLE_STB_SOURCE)
   if(NOT ${folder} OR NOT IS_DIRECTORY "${${folder}}")
     message(FATAL_ERROR "${folder} must name the source folder (see android/README.md); it is \"${${folder}}\"")
   endif()
@@ -25,6 +26,12 @@ add_library(bubble_sqlite STATIC ${BUBBLE_SQLITE_SOURCE}/sqlite3.c)
 target_include_directories(bubble_sqlite PUBLIC ${BUBBLE_SQLITE_SOURCE})
 target_compile_definitions(bubble_sqlite PRIVATE SQLITE_OMIT_LOAD_EXTENSION SQLITE_THREADSAFE=1)
 
+# stb_image as Debian installs it (<stb/stb_image.h>), with its implementation compiled once.
+configure_file(${BUBBLE_STB_SOURCE}/stb_image.h ${CMAKE_BINARY_DIR}/stb-include/stb/stb_image.h COPYONLY)
+file(WRITE ${CMAKE_BINARY_DIR}/stb_image.c "#define STB_IMAGE_IMPLEMENTATION\n#include <stb/stb_image.h>\n")
+add_library(bubble_stb STATIC ${CMAKE_BINARY_DIR}/stb_image.c)
+target_include_directories(bubble_stb PUBLIC ${CMAKE_BINARY_DIR}/stb-include)
+
 file(GLOB_RECURSE BUBBLE_ANDROID_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp
      ${CMAKE_SOURCE_DIR}/Classes/*.cpp ${CMAKE_SOURCE_DIR}/android/jni/*.cpp)
 # The desktop's backends: SDL's window, mixer and renderer, the zip reader and Mesa's off-screen
@@ -36,6 +43,6 @@ add_library(bubble SHARED ${BUBBLE_ANDROID_SOURCES})
 target_compile_definitions(bubble PRIVATE BUBBLE_REAL_JNI)
 target_include_directories(bubble PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Classes
                            ${BUBBLE_RAPIDJSON_SOURCE}/include)
-target_link_libraries(bubble PRIVATE box2d bubble_sqlite GLESv2 EGL android log)
+target_link_libraries(bubble PRIVATE box2d bubble_sqlite bubble_stb GLESv2 EGL android log)
 # Pages of 16 KB (devices from Android 15 on may use them): segments aligned to match.
 target_link_options(bubble PRIVATE "-Wl,-z,max-page-size=16384")

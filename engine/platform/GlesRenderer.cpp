@@ -1,7 +1,6 @@
 #include "engine/platform/GlesRenderer.h"
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -215,11 +214,10 @@ unsigned GlesRenderer::upload(Texture2D* texture) {
 }
 
 unsigned GlesRenderer::uploadPixels(Texture2D* texture) {
-    SDL_Surface* surface = texture->getSurface();
-    if (!surface || !surface->pixels || surface->w <= 0 || surface->h <= 0) {
+    const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
+    if (!texture->getPixels() || width <= 0 || height <= 0) {
         if (++failedUploads_ <= kMaxUploadFailuresLogged)
-            log("GlesRenderer: a picture of %dx%d has no pixels to upload", texture->getPixelsWide(),
-                texture->getPixelsHigh());
+            log("GlesRenderer: a picture of %dx%d has no pixels to upload", width, height);
         return 0;
     }
     GLuint name = 0;
@@ -230,24 +228,12 @@ unsigned GlesRenderer::uploadPixels(Texture2D* texture) {
     // Pictures of any size: OpenGL ES 2.0 samples those only without repeat and mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const int rowBytes = surface->w * 4;
-    if (surface->pitch == rowBytes) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, surface->w, surface->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     surface->pixels);
-    } else {
-        // OpenGL ES 2.0 has no row length to skip padding with: pack the rows first.
-        std::vector<uint8_t> packed(static_cast<size_t>(rowBytes) * surface->h);
-        for (int y = 0; y < surface->h; ++y)
-            std::memcpy(&packed[static_cast<size_t>(y) * rowBytes],
-                        static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch, rowBytes);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, surface->w, surface->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     packed.data());
-    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture->getPixels());
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
         state_->boundTexture = 0;
         if (++failedUploads_ <= kMaxUploadFailuresLogged)
-            log("GlesRenderer: picture of %dx%d cannot be uploaded", surface->w, surface->h);
+            log("GlesRenderer: picture of %dx%d cannot be uploaded", width, height);
         return 0;
     }
     ++uploadsDone_;

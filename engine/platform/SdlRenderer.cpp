@@ -149,8 +149,14 @@ void SdlRenderer::flush() {
 SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
     if (void* handle = texture->getBackendHandle(this))
         return static_cast<SDL_Texture*>(handle);
-    SDL_Texture* handle =
-        texture->getSurface() ? SDL_CreateTextureFromSurface(sdl_, texture->getSurface()) : nullptr;
+    // RGBA bytes in memory order, whatever the machine's byte order.
+    SDL_Texture* handle = texture->getPixels() ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                                   texture->getPixelsWide(), texture->getPixelsHigh())
+                                               : nullptr;
+    if (handle && SDL_UpdateTexture(handle, nullptr, texture->getPixels(), texture->getPixelsWide() * 4) != 0) {
+        SDL_DestroyTexture(handle);
+        handle = nullptr;
+    }
     if (!handle) {
         if (++failedUploads_ <= kMaxUploadFailuresLogged)
             log("SdlRenderer: picture of %dx%d cannot be uploaded: %s", texture->getPixelsWide(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -10,19 +11,22 @@ struct SDL_Surface;
 
 namespace engine {
 
-// A decoded picture. It keeps its pixels (an SDL surface in RGBA) so that a backend can upload
-// it when it first draws it, and again after its drawing context was lost. The backend keeps its
-// own handle in the texture and frees it through the release hook.
+// A decoded picture. It keeps its pixels (RGBA, straight alpha, rows top to bottom, no padding)
+// so that a backend can upload it when it first draws it, and again after its drawing context was
+// lost. The backend keeps its own handle in the texture and frees it through the release hook.
 class Texture2D : public Ref {
 public:
-    // Takes ownership of the surface; null gives null.
+    // Takes the pixels, width * height * 4 bytes; null for an empty picture or a wrong size.
+    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba);
+    // The desktop's pictures made by SDL (text from SDL_ttf, test pictures): takes ownership of
+    // the surface and copies its pixels; null gives null.
     static Texture2D* createWithSurface(SDL_Surface* surface);
     ~Texture2D() override;
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
-    SDL_Surface* getSurface() const { return surface_; }
+    const uint8_t* getPixels() const { return pixels_.data(); }
 
     // The handle of the backend `owner` that uploaded the picture, or null. Each backend keeps
     // its own: two renderers drawing the same picture in turn (a comparison of backends) do not
@@ -39,7 +43,7 @@ public:
 private:
     Texture2D() = default;
 
-    SDL_Surface* surface_ = nullptr;
+    std::vector<uint8_t> pixels_;
     int width_ = 0;
     int height_ = 0;
     struct BackendHandle {
