@@ -23,13 +23,13 @@
 #include "core/ScreenPolicy.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/ZipArchive.h"
 #include "screens/DeveloperScreens.h"
@@ -138,10 +138,7 @@ void setUpAudio() {
 }
 
 void shutDown() {
-    engine::Director::destroyInstance();
     DesktopHost::stopApplication();
-    engine::TextureCache::destroyInstance();
-    engine::AudioEngine::destroyInstance();
     engine::LabelTTF::closeFonts();  // and SDL_ttf with them
     IMG_Quit();
     SDL_Quit();
@@ -337,7 +334,7 @@ int main(int argc, char** argv) {
     DesktopOptions options;
     std::string error;
     if (!DesktopOptions::parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "bubble: %s\n%s", error.c_str(), DesktopOptions::usage());
+        std::fputs(DesktopOptions::errorLine(error).c_str(), stderr);
         return 2;
     }
     if (options.help) {
@@ -356,8 +353,10 @@ int main(int argc, char** argv) {
     if (!options.lintLevelPath.empty() || options.lintLevels) {
         if (!setUpFiles(options))
             return 2;
-        return options.lintLevels ? DesktopLint::lintShippedLevels()
-                                  : DesktopLint::lintFile(options.lintLevelPath);
+        const int status = options.lintLevels ? DesktopLint::lintShippedLevels()
+                                              : DesktopLint::lintFile(options.lintLevelPath);
+        engine::EngineLifetimes::destroyAll();
+        return status;
     }
     if (!options.bot.empty()) {
         // A bot's run is seeded always, so that it is the same every time.

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/storage/FileUtils.h"
@@ -32,8 +33,10 @@ Texture2D* decode(const std::string& bytes) {
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
-    if (!instance())
+    if (!instance()) {
         instance() = new TextureCache();
+        EngineLifetimes::created(EngineLifetimes::Singleton::TextureCache, &TextureCache::destroyInstance);
+    }
     return instance();
 }
 
