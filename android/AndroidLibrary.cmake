@@ -4,7 +4,8 @@
 #   -DBUBBLE_BOX2D_SOURCE=<box2d-2.4.x>       its CMakeLists.txt makes the target box2d
 #   -DBUBBLE_RAPIDJSON_SOURCE=<rapidjson>     headers under include/
 #   -DBUBBLE_SQLITE_SOURCE=<sqlite-amalgamation>  sqlite3.c and sqlite3.h
-#   -DBUBBLE_STB_SOURCE=<stb>                 stb_image.h (picture decoding, as on the desktop)
+#   -DBUBBLE_STB_SOURCE=<stb>                 stb_image.h and stb_truetype.h (pictures and text,
+#                                             as on the desktop)
 # No SDL backends and no JDK headers: the NDK's jni.h, GL ES 2 and EGL, the asset manager, logcat.
 set(CMAKE_CXX_STANDARD 17)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -26,10 +27,15 @@ add_library(bubble_sqlite STATIC ${BUBBLE_SQLITE_SOURCE}/sqlite3.c)
 target_include_directories(bubble_sqlite PUBLIC ${BUBBLE_SQLITE_SOURCE})
 target_compile_definitions(bubble_sqlite PRIVATE SQLITE_OMIT_LOAD_EXTENSION SQLITE_THREADSAFE=1)
 
-# stb_image as Debian installs it (<stb/stb_image.h>), with its implementation compiled once.
-configure_file(${BUBBLE_STB_SOURCE}/stb_image.h ${CMAKE_BINARY_DIR}/stb-include/stb/stb_image.h COPYONLY)
-file(WRITE ${CMAKE_BINARY_DIR}/stb_image.c "#define STB_IMAGE_IMPLEMENTATION\n#include <stb/stb_image.h>\n")
-add_library(bubble_stb STATIC ${CMAKE_BINARY_DIR}/stb_image.c)
+# stb as Debian installs it (<stb/stb_image.h>, <stb/stb_truetype.h>), its implementations
+# compiled once.
+foreach(header stb_image stb_truetype)
+  configure_file(${BUBBLE_STB_SOURCE}/${header}.h ${CMAKE_BINARY_DIR}/stb-include/stb/${header}.h COPYONLY)
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/stb.c
+     "#define STB_IMAGE_IMPLEMENTATION\n#include <stb/stb_image.h>\n"
+     "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb/stb_truetype.h>\n")
+add_library(bubble_stb STATIC ${CMAKE_BINARY_DIR}/stb.c)
 target_include_directories(bubble_stb PUBLIC ${CMAKE_BINARY_DIR}/stb-include)
 
 file(GLOB_RECURSE BUBBLE_ANDROID_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp

@@ -139,7 +139,7 @@ void setUpAudio() {
 
 void shutDown() {
     DesktopHost::stopApplication();
-    engine::LabelTTF::closeFonts();  // and SDL_ttf with them
+    engine::LabelTTF::closeFonts();
     IMG_Quit();
     SDL_Quit();
 }

@@ -18,7 +18,7 @@ class Texture2D : public Ref {
 public:
     // Takes the pixels, width * height * 4 bytes; null for an empty picture or a wrong size.
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba);
-    // The desktop's pictures made by SDL (text from SDL_ttf, test pictures): takes ownership of
+    // The desktop's pictures made by SDL (tools, test pictures): takes ownership of
     // the surface and copies its pixels; null gives null.
     static Texture2D* createWithSurface(SDL_Surface* surface);
     ~Texture2D() override;
