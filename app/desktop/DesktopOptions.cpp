@@ -69,11 +69,9 @@ bool parsePoint(const std::string& text, int& x, int& y) {
 // input; a replay takes all of that from its log.
 bool checkReplayOptions(const DesktopOptions& options, std::string& error) {
     if (!options.replayPath.empty()) {
-        if (!options.headless) {
-            error = "--replay plays a log without a window: it needs --headless";
-            return false;
-        }
-        if (options.level != 0 || options.hasSeed || options.framesGiven || options.hasAim ||
+        // In the window a replay is watched; --frames there picks the frame a --screenshot shows.
+        const bool framesForPicture = options.framesGiven && !options.screenshotPath.empty() && !options.headless;
+        if (options.level != 0 || options.hasSeed || (options.framesGiven && !framesForPicture) || options.hasAim ||
             options.drop > 0 || !options.screen.empty() || !options.saveDir.empty()) {
             error =
                 "--replay takes the level, seed, size, frames and save from its log: give none of "
@@ -130,7 +128,8 @@ bool takeNumber(const std::string& value, long min, long max, Field& field, cons
 }
 
 bool takeSize(O& o, const std::string& value, std::string& error) {
-    if (parseSize(value, o.width, o.height))
+    o.sizeGiven = parseSize(value, o.width, o.height);
+    if (o.sizeGiven)
         return true;
     error = "wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
     return false;
@@ -138,6 +137,19 @@ bool takeSize(O& o, const std::string& value, std::string& error) {
 
 bool takeLevel(O& o, const std::string& value, std::string& error) {
     return takeNumber(value, 1, INT_MAX, o.level, "wants a level number from 1", error);
+}
+
+// Levels the editor and the previews take: the shipped ones and new ones past them.
+bool takeEditedLevel(int& field, const std::string& value, std::string& error) {
+    return takeNumber(value, 1, 9999, field, "wants a level number from 1 to 9999", error);
+}
+
+bool takeEdit(O& o, const std::string& value, std::string& error) {
+    return takeEditedLevel(o.edit, value, error);
+}
+
+bool takePreview(O& o, const std::string& value, std::string& error) {
+    return takeEditedLevel(o.preview, value, error);
 }
 
 bool takeAim(O& o, const std::string& value, std::string& error) {
@@ -270,8 +282,12 @@ bool checkCombinations(DesktopOptions& options, std::string& error) {
     }
     if (!checkReplayOptions(options, error))
         return false;
-    if (!options.bot.empty() && (!options.headless || options.level == 0 || !options.replayPath.empty())) {
-        error = "--bot plays a level without a window: it needs --headless and --level N (and no --replay)";
+    if (!options.bot.empty() && (options.level == 0 || !options.replayPath.empty())) {
+        error = "--bot plays a level: it needs --level N (and no --replay)";
+        return false;
+    }
+    if (options.preview > 0 && options.screenshotPath.empty()) {
+        error = "--preview draws a picture: it needs --screenshot FILE.png";
         return false;
     }
     // The bot ends its run itself; --frames is then only its frame cap.
@@ -306,16 +322,21 @@ const std::vector<DesktopOptions::Option>& DesktopOptions::table() {
         {"--demo", nullptr, "the engine's demo scene instead of the game", setFlag<&O::demo>},
         {"--demo-media", nullptr, "the engine's layouts and animations with the game's pictures",
          setFlag<&O::mediaDemo>},
-        {"--screen", "NAME", "opens the level map (levelmap), the gift box (gift) or a dialog at start",
-         takeScreen},
+        {"--screen", "NAME",
+         "opens the level map (levelmap), the gift box (gift) or a dialog, on a scratch save", takeScreen},
         {"--map-offset", "N", "with --screen: scrolls the level map's list N design units up", takeMapOffset},
         {"--renderer", "NAME", "draws with SDL's renderer (sdl, default) or OpenGL ES 2 as on Android (gles)",
          takeRenderer},
-        {"--bot", "SKILL", "with --headless --level N: beginner, average or strong plays it, prints JSON",
+        {"--bot", "SKILL", "with --level N: beginner, average or strong plays it (watch it in the window), prints JSON",
          takeBot},
         {"--record", "FILE", "writes the run's input log (with --level N --seed S, or a --replay)",
          takePath<&O::recordPath>},
-        {"--replay", "FILE", "with --headless: plays a recorded input log again", takePath<&O::replayPath>},
+        {"--replay", "FILE", "plays a recorded input log again (in the window: watch it), prints JSON",
+         takePath<&O::replayPath>},
+        {"--edit", "N", "the level editor on level N (a new level when it has no source)", takeEdit},
+        {"--preview", "N", "with --screenshot: a picture of level N's whole board", takePreview},
+        {"--data-dir", "DIR", "a folder of game data read before the game's own (a level file there wins)",
+         takePath<&O::dataDir>},
         {"--lint-levels", nullptr, "checks every shipped level file and exits", setFlag<&O::lintLevels>},
         {"--lint-level", "FILE", "checks one level file and exits", takePath<&O::lintLevelPath>},
         {"--export-save", "FILE", "writes the whole save as one JSON object and exits",
@@ -334,10 +355,39 @@ const char* DesktopOptions::usage() {
            "              [--demo | --demo-media] [--screen NAME [--map-offset N]] [--renderer sdl|gles]\n"
            "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n"
            "       bubble --level N --seed S [--headless --frames N] --record FILE\n"
-           "       bubble --headless --replay FILE [--record FILE]\n"
-           "       bubble --headless --level N [--seed S] --bot SKILL [--frames CAP]\n"
+           "       bubble [--headless] --replay FILE [--record FILE] [--screenshot FILE.png [--frames F]]\n"
+           "       bubble [--headless] --level N [--seed S] --bot SKILL [--frames CAP] [--screenshot FILE.png]\n"
+           "       bubble --edit N | --preview N --screenshot FILE.png\n"
            "       bubble --lint-levels | --lint-level FILE\n";
 }
+
+namespace {
+
+// The keys and the game controller, as the desktop's controls take them.
+const char* keysHelp() {
+    return "\n"
+           "Keys in a level:\n"
+           "  Left/Right or A/D     turn the aim (hold Shift to turn slowly); it starts straight up\n"
+           "  Space or Enter        shoot\n"
+           "  Tab                   swap the ready bubbles\n"
+           "  1, 2, 3               use the bomb, the fireball, the rainbow\n"
+           "  P or Escape           pause\n"
+           "Keys elsewhere (menus, dialogs, the level map):\n"
+           "  arrow keys            move the focus between the buttons shown\n"
+           "  Enter or Space        press the focused button\n"
+           "  Escape or Backspace   back\n"
+           "  wheel, Page Up/Down   scroll the level map\n"
+           "A game controller (plugged in at any time):\n"
+           "  left stick or d-pad   aim in a level, move the focus elsewhere; the stick scrolls the map\n"
+           "  a trigger held        aim slowly\n"
+           "  A                     shoot; press the focused button; use the chosen prop\n"
+           "  X                     swap the ready bubbles\n"
+           "  shoulder buttons      choose a prop (then A uses it)\n"
+           "  B                     back\n"
+           "  Start                 pause\n";
+}
+
+}  // namespace
 
 const char* DesktopOptions::helpText() {
     static const std::string text = [] {
@@ -348,7 +398,12 @@ const char* DesktopOptions::helpText() {
                "\n"
                "A value follows its option, or joins it with '=' (--size=720x1280).\n"
                "In the window: the left mouse button is the finger, Escape or Backspace the back key,\n"
-               "F11 full screen on and off.\n";
+               "F11 full screen on and off. The window opens as it was left (size, place, full screen;\n"
+               "kept in $XDG_CONFIG_HOME/bubble/window.conf); --size wins.\n" +
+               keysHelp() +
+               "\nWatching a replay or the bot in the window: Space pauses, '.' steps a frame, '-' and '+'\n"
+               "halve and double the speed (x0.25 to x8), Escape stops. In a level started with --level or\n"
+               "from the editor, F5 starts it again (with its files as they are on disk).\n";
     }();
     return text.c_str();
 }

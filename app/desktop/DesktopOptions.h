@@ -14,6 +14,8 @@
 struct DesktopOptions {
     int width = 540;
     int height = 960;
+    // --size was given: it wins over the remembered window.
+    bool sizeGiven = false;
     std::string saveDir;  // "" keeps the default writable folder
     // The game data from this zip file alone, as from an APK (--assets FILE.zip; "" reads folders).
     std::string assetsArchive;
@@ -55,6 +57,13 @@ struct DesktopOptions {
     std::string lintLevelPath;
     // --frames was on the command line (a replay takes its frames from its log).
     bool framesGiven = false;
+    // A folder of game data searched before the game's own ("" for none): a level file there
+    // plays instead of the shipped one (the editor's measurements use it).
+    std::string dataDir;
+    // Open the level editor on this level (0: not asked for).
+    int edit = 0;
+    // With --screenshot: a picture of this level's whole board (0: not asked for).
+    int preview = 0;
 
     // One option of the command line. The parser, the help text and its test all read the one
     // table of them, so an option cannot be known without a help line or listed without a parser.

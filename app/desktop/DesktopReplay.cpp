@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopReplay.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -122,7 +123,8 @@ bool DesktopReplay::load(DesktopOptions& options) {
     options.level = static_cast<int>(level);
     options.seed = seed;
     options.hasSeed = true;
-    options.frames = log.frames;
+    // A picture of a replay may show an earlier frame than its last (--frames F).
+    options.frames = options.framesGiven ? std::min(options.frames, log.frames) : log.frames;
     s.ownSaveDir = makeOwnSaveDir();
     if (s.ownSaveDir.empty())
         return refuse(options.replayPath, "no folder for its save can be made");
@@ -186,6 +188,13 @@ void DesktopReplay::start(const DesktopOptions& options, engine::HeadlessBackend
             log.setHeader("save", s.startSave);
         log.frameTime = kFrameTime;
     }
+}
+
+std::function<void()> DesktopReplay::beforeFrame() {
+    engine::InputPlayer* player = state().player.get();
+    if (!player)
+        return {};
+    return [player] { player->deliverBeforeFrame(); };
 }
 
 void DesktopReplay::useFrameClock() {

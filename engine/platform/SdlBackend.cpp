@@ -144,7 +144,9 @@ bool SdlBackend::openGles(bool vsync, bool logFailure) {
     return true;
 }
 
-void SdlBackend::present() {
+void SdlBackend::presentIfDrawn() {
+    if (!activeRenderer() || !activeRenderer()->takeFrameDrawn())
+        return;
     if (gles_)
         SDL_GL_SwapWindow(window_);
     else
@@ -238,8 +240,7 @@ unsigned SdlBackend::run(unsigned maxFrames) {
             dt = fixedFrameTime_;
         // A stopped director only drains its pool; it is still called every turn.
         director_->mainLoop(dt);
-        if (activeRenderer()->takeFrameDrawn())
-            present();
+        presentIfDrawn();
         ++frames;
         if (director_->isEndRequested())
             break;
@@ -260,7 +261,8 @@ bool SdlBackend::readBack(int width, int height, SDL_Surface* into) {
     return SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, into->pixels, into->pitch) == 0;
 }
 
-bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath) {
+bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath,
+                                  const std::function<void()>& beforeFrame, const std::function<bool()>& keepFrame) {
     if (!window_)
         return false;
     int width = 0, height = 0;
@@ -270,33 +272,42 @@ bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath) {
     } else {
         SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
         target = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-        if (!target || SDL_SetRenderTarget(sdlRenderer_, target) != 0) {
-            log("SdlBackend: no off-screen picture for the screenshot: %s", SDL_GetError());
-            if (target)
-                SDL_DestroyTexture(target);
-            return false;
-        }
     }
-    for (unsigned i = 0; i < frames && pumpEvents() && !director_->isEndRequested(); ++i)
-        director_->mainLoop(kScreenshotFrameTime);
-    bool drawn = activeRenderer()->takeFrameDrawn();
-
-    SDL_Surface* shot =
-        drawn ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
-    bool saved = false;
-    if (!drawn) {
-        log("SdlBackend: no frame was drawn for the screenshot");
-    } else if (!shot || !readBack(width, height, shot)) {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if ((!gles_ && (!target || SDL_SetRenderTarget(sdlRenderer_, target) != 0)) || !shot) {
+        log("SdlBackend: no off-screen picture for the screenshot: %s", SDL_GetError());
+        if (target)
+            SDL_DestroyTexture(target);
+        if (shot)
+            SDL_FreeSurface(shot);
+        return false;
+    }
+    auto readShot = [&] {
+        if (readBack(width, height, shot))
+            return true;
         log("SdlBackend: the screenshot cannot be read back: %s", SDL_GetError());
-    } else {
+        return false;
+    };
+    bool kept = false;
+    for (unsigned i = 0; i < frames && pumpEvents() && !director_->isEndRequested(); ++i) {
+        if (beforeFrame)
+            beforeFrame();
+        director_->mainLoop(kScreenshotFrameTime);
+        if (keepFrame && keepFrame())
+            kept = readShot();
+    }
+    const bool drawn = activeRenderer()->takeFrameDrawn();
+    bool saved = false;
+    if (!kept && !drawn) {
+        log("SdlBackend: no frame was drawn for the screenshot");
+    } else if (kept || readShot()) {
         makeOpaque(shot);
         saved = IMG_SavePNG(shot, pngPath.c_str()) == 0;
         if (!saved)
             log("SdlBackend: the screenshot cannot be written to \"%s\": %s", pngPath.c_str(),
                 IMG_GetError());
     }
-    if (shot)
-        SDL_FreeSurface(shot);
+    SDL_FreeSurface(shot);
     if (target) {
         SDL_SetRenderTarget(sdlRenderer_, nullptr);
         SDL_DestroyTexture(target);

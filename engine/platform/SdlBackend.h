@@ -67,7 +67,13 @@ public:
     unsigned run(unsigned maxFrames = 0);
     // Renders `frames` frames of 1/60 s into an off-screen picture of the window's size and writes
     // it as PNG. False (with a log line) when any step fails.
-    bool renderScreenshot(unsigned frames, const std::string& pngPath);
+    // `beforeFrame`, when given, runs before each frame (a replay's input). With `keepFrame`, the
+    // picture is the last frame for which it answered true (the last frame when it never did).
+    bool renderScreenshot(unsigned frames, const std::string& pngPath, const std::function<void()>& beforeFrame = {},
+                          const std::function<bool()>& keepFrame = {});
+
+    // Shows the frame drawn since the last call, if one was (an idle frame is not presented).
+    void presentIfDrawn();
 
     // Handles pending events; false once quitting was asked for.
     bool pumpEvents();
@@ -93,7 +99,6 @@ private:
     void waitForNextFrame(Uint64 frameStart) const;
     void close();
     bool openGles(bool vsync, bool logFailure);
-    void present();
     bool readBack(int width, int height, SDL_Surface* into);
 
     Director* director_;

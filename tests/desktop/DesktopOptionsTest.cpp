@@ -128,11 +128,13 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--screen", "levelmap", "--map-offset", "99999999"},
         {"540x960"},
         {"--headless", "--level", "1", "--bot", "expert"},
-        {"--level", "1", "--bot", "strong"},      // a bot plays headless only
+        {"--bot", "strong"},                      // no level to play
+        {"--preview", "3"},                       // a preview is a picture
+        {"--edit", "0"},
         {"--level", "1", "--record", "run.log"},  // no seed: the run would not be reproducible
         {"--seed", "3", "--record", "run.log"},
         {"--level", "1", "--seed", "3", "--drop", "5", "--record", "run.log"},
-        {"--replay", "run.log"},  // a replay runs headless
+        {"--replay", "run.log", "--frames", "10"},  // frames choose a picture's frame only
         {"--headless", "--replay", "run.log", "--level", "2"},
         {"--headless", "--replay", "run.log", "--frames", "10"},
         {"--headless", "--replay", "run.log", "--save-dir", "/tmp/mine"},  // it would be replaced
@@ -148,6 +150,24 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         EXPECT_FALSE(DesktopOptions::parse(args, options, error)) << joined;
         EXPECT_FALSE(error.empty()) << joined;
         EXPECT_EQ(options.width, 1) << joined << ": nothing is taken from a rejected command line";
+    }
+}
+
+// In the window a replay and the bot's run are watched; --frames then picks a picture's frame.
+TEST(DesktopOptionsTest, RunsAreWatchedInTheWindow) {
+    const std::vector<std::vector<std::string>> kWatched = {
+        {"--replay", "run.log"},
+        {"--replay", "run.log", "--screenshot", "end.png", "--frames", "300"},
+        {"--level", "4", "--seed", "2", "--bot", "strong"},
+        {"--level", "4", "--bot", "beginner", "--screenshot", "end.png"},
+        {"--edit", "101", "--size", "1280x960"},
+        {"--preview", "20", "--screenshot", "p.png", "--data-dir", "/tmp/levels"},
+    };
+    for (const auto& args : kWatched) {
+        DesktopOptions options;
+        std::string error;
+        EXPECT_TRUE(DesktopOptions::parse(args, options, error)) << args[0] << ": " << error;
+        EXPECT_FALSE(options.headless);
     }
 }
 
