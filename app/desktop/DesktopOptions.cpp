@@ -322,6 +322,8 @@ const std::vector<DesktopOptions::Option>& DesktopOptions::table() {
         {"--demo", nullptr, "the engine's demo scene instead of the game", setFlag<&O::demo>},
         {"--demo-media", nullptr, "the engine's layouts and animations with the game's pictures",
          setFlag<&O::mediaDemo>},
+        {"--fps", nullptr, "in the window: logs frame-time percentiles and draws per frame every 5 s",
+         setFlag<&O::fps>},
         {"--screen", "NAME",
          "opens the level map (levelmap), the gift box (gift) or a dialog, on a scratch save", takeScreen},
         {"--map-offset", "N", "with --screen: scrolls the level map's list N design units up", takeMapOffset},
@@ -352,7 +354,7 @@ const std::vector<DesktopOptions::Option>& DesktopOptions::table() {
 const char* DesktopOptions::usage() {
     return "usage: bubble [--size WxH] [--save-dir DIR] [--assets FILE.zip] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
-           "              [--demo | --demo-media] [--screen NAME [--map-offset N]] [--renderer sdl|gles]\n"
+           "              [--demo | --demo-media] [--screen NAME [--map-offset N]] [--fps] [--renderer sdl|gles]\n"
            "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n"
            "       bubble --level N --seed S [--headless --frames N] --record FILE\n"
            "       bubble [--headless] --replay FILE [--record FILE] [--screenshot FILE.png [--frames F]]\n"

@@ -38,6 +38,8 @@ struct DesktopOptions {
     bool version = false;
     bool demo = false;       // the engine's own demo scene instead of the game
     bool mediaDemo = false;  // the engine's layouts and animations with the game's assets
+    // In the window: a line of frame-time percentiles and draws per frame every few seconds.
+    bool fps = false;
     // A developer's shortcut past the main menu: "levelmap" or "gift" ("" starts as a player does).
     std::string screen;
     // Copy the save to or from a JSON file, then exit without starting the game ("" when not asked).

@@ -33,6 +33,7 @@
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FrameTimeReport.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
@@ -46,6 +47,8 @@ namespace {
 
 // A level the bot has not ended in this many frames (15 minutes of play) is reported unfinished.
 constexpr unsigned kBotFrameCap = 60 * 60 * 15;
+// --fps prints a line every 5 seconds of frames at 60 frames a second.
+constexpr size_t kFrameTimeLines = 300;
 
 // The folder an installed program keeps its game data in, beside its own folder (bin/ and
 // share/bubble/ under one prefix, wherever that prefix was put), or "" when the program is not an
@@ -365,6 +368,16 @@ bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options,
     return false;
 }
 
+void printFrameTimes(const std::string& line) {
+    std::fprintf(stderr, "bubble: %s\n", line.c_str());
+}
+
+// --fps: a line of the window's frame times every kFrameTimeLines frames, the rest at the end.
+void reportFrameTimes(engine::SdlBackend& backend, engine::FrameTimeReport& report) {
+    report.reportEvery(kFrameTimeLines, printFrameTimes);
+    backend.setFrameTimeReport(&report);
+}
+
 int runWindow(const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
     const bool record = !options.recordPath.empty();
@@ -416,7 +429,13 @@ int runWindow(const DesktopOptions& options) {
                 else if (options.level > 0 && options.replayPath.empty())
                     // A designer's edit of the level on disk plays from its next start.
                     LevelReloader::startWatching(BUBBLE_SOURCE_DIR "/assets-src/levels");
+                engine::FrameTimeReport frameTimes;
+                if (options.fps)
+                    reportFrameTimes(backend, frameTimes);
                 const unsigned frames = backend.run(options.frames);
+                backend.setFrameTimeReport(nullptr);
+                if (options.fps && frameTimes.frameCount() > 0)
+                    printFrameTimes(frameTimes.text());
                 if (record && !DesktopReplay::finish(options, frames))
                     status = 1;
             }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FrameTimeReport.h"
 #include "engine/platform/GlesRenderer.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/scene/Director.h"
@@ -144,13 +145,15 @@ bool SdlBackend::openGles(bool vsync, bool logFailure) {
     return true;
 }
 
-void SdlBackend::presentIfDrawn() {
+bool SdlBackend::presentIfDrawn() {
     if (!activeRenderer() || !activeRenderer()->takeFrameDrawn())
-        return;
+        return false;
     if (gles_)
         SDL_GL_SwapWindow(window_);
     else
         SDL_RenderPresent(sdlRenderer_);
+    ++presentedFrames_;
+    return true;
 }
 
 void SdlBackend::setIcon(const std::string& pngPath) {
@@ -209,8 +212,13 @@ void SdlBackend::updateFrameSize() {
 
 bool SdlBackend::pumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        // Shown, exposed, resized, restored: what the window shows may be gone, so the next
+        // frame is drawn even if nothing in the game changed.
+        if (event.type == SDL_WINDOWEVENT && renderer_)
+            renderer_->invalidate();
         events_->handle(event);
+    }
     return !events_->isQuitRequested();
 }
 
@@ -227,6 +235,9 @@ unsigned SdlBackend::run(unsigned maxFrames) {
     if (!window_)
         return 0;
     unsigned frames = 0;
+    // GL ES draws every frame: only SDL's renderer skips the unchanged ones.
+    if (renderer_)
+        renderer_->setSkipsUnchangedFrames(true);
     Uint64 last = SDL_GetPerformanceCounter();
     while (maxFrames == 0 || frames < maxFrames) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -240,7 +251,11 @@ unsigned SdlBackend::run(unsigned maxFrames) {
             dt = fixedFrameTime_;
         // A stopped director only drains its pool; it is still called every turn.
         director_->mainLoop(dt);
-        presentIfDrawn();
+        const bool drawn = presentIfDrawn();
+        if (frameTimes_)
+            frameTimes_->addFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                                      SDL_GetPerformanceFrequency(),
+                                  activeRenderer()->drawCalls(), drawn);
         ++frames;
         if (director_->isEndRequested())
             break;
@@ -289,6 +304,9 @@ bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath,
         return false;
     };
     bool kept = false;
+    // Every frame goes into the picture, the same as the window's last one or not.
+    if (renderer_)
+        renderer_->setSkipsUnchangedFrames(false);
     for (unsigned i = 0; i < frames && pumpEvents() && !director_->isEndRequested(); ++i) {
         if (beforeFrame)
             beforeFrame();
@@ -297,6 +315,8 @@ bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath,
             kept = readShot();
     }
     const bool drawn = activeRenderer()->takeFrameDrawn();
+    if (renderer_)
+        renderer_->invalidate();  // the window did not get these frames
     bool saved = false;
     if (!kept && !drawn) {
         log("SdlBackend: no frame was drawn for the screenshot");

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Director;
+class FrameTimeReport;
 class GlesRenderer;
 class Renderer;
 class SdlRenderer;
@@ -63,8 +64,16 @@ public:
     void toggleFullScreen();
     bool isFullScreen() const;
     // Runs frames until the window is closed or the director is asked to end, at most
-    // `maxFrames` frames when that is positive. Returns the number of frames run.
+    // `maxFrames` frames when that is positive. Returns the number of frames run. A frame that
+    // would draw exactly what the last one drew is neither drawn nor presented; the game still
+    // runs every frame at the animation interval (what moves moves at 60 frames a second, and a
+    // fixed frame time is handed over frame by frame as before), and the loop sleeps between.
     unsigned run(unsigned maxFrames = 0);
+    // Frames presented by run() so far.
+    unsigned presentedFrames() const { return presentedFrames_; }
+    // Gets every frame's time (the game's frame, drawing and presenting; not the sleep) and
+    // draw calls while set; null stops it.
+    void setFrameTimeReport(FrameTimeReport* report) { frameTimes_ = report; }
     // Renders `frames` frames of 1/60 s into an off-screen picture of the window's size and writes
     // it as PNG. False (with a log line) when any step fails.
     // `beforeFrame`, when given, runs before each frame (a replay's input). With `keepFrame`, the
@@ -72,8 +81,9 @@ public:
     bool renderScreenshot(unsigned frames, const std::string& pngPath, const std::function<void()>& beforeFrame = {},
                           const std::function<bool()>& keepFrame = {});
 
-    // Shows the frame drawn since the last call, if one was (an idle frame is not presented).
-    void presentIfDrawn();
+    // Shows the frame drawn since the last call, if one was (an idle frame is not presented);
+    // true when one was shown.
+    bool presentIfDrawn();
 
     // Handles pending events; false once quitting was asked for.
     bool pumpEvents();
@@ -110,6 +120,8 @@ private:
     std::unique_ptr<SdlEventTranslator> events_;
     bool videoStarted_ = false;
     float fixedFrameTime_ = 0;
+    unsigned presentedFrames_ = 0;
+    FrameTimeReport* frameTimes_ = nullptr;
     Failure failure_ = Failure::None;
     // The window's size before full screen, to go back to.
     int windowedWidth_ = 0;

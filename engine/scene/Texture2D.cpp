@@ -12,6 +12,8 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return nullptr;
     auto* texture = new Texture2D();
+    static uint64_t lastSerial = 0;
+    texture->serial_ = ++lastSerial;
     texture->pixels_ = std::move(rgba);
     texture->width_ = width;
     texture->height_ = height;

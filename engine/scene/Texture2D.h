@@ -27,6 +27,9 @@ public:
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     const uint8_t* getPixels() const { return pixels_.data(); }
+    // Different for every texture made in this run, even one made where a freed one was: a
+    // renderer that compares frames tells pictures apart by it.
+    uint64_t getSerial() const { return serial_; }
 
     // The handle of the backend `owner` that uploaded the picture, or null. Each backend keeps
     // its own: two renderers drawing the same picture in turn (a comparison of backends) do not
@@ -46,6 +49,7 @@ private:
     std::vector<uint8_t> pixels_;
     int width_ = 0;
     int height_ = 0;
+    uint64_t serial_ = 0;
     struct BackendHandle {
         const void* owner;
         void* handle;
