@@ -12,6 +12,8 @@ namespace engine {
 
 class Director;
 class FrameTimeReport;
+class GlesRenderer;
+class Renderer;
 class SdlRenderer;
 
 // The desktop's stand-in for a phone: an SDL window whose size in pixels is the screen, drawing
@@ -33,6 +35,9 @@ public:
         // Whether a failed open() writes its reason to the log; a program that explains the
         // failure itself reads failure() and failureDetail() instead.
         bool logFailure = true;
+        // Draw with an OpenGL ES 2 context and GlesRenderer (the renderer of the Android
+        // library) instead of an SDL_Renderer.
+        bool gles = false;
     };
 
     // Why open() failed.
@@ -76,11 +81,18 @@ public:
     bool renderScreenshot(unsigned frames, const std::string& pngPath, const std::function<void()>& beforeFrame = {},
                           const std::function<bool()>& keepFrame = {});
 
+    // Shows the frame drawn since the last call, if one was (an idle frame is not presented);
+    // true when one was shown.
+    bool presentIfDrawn();
+
     // Handles pending events; false once quitting was asked for.
     bool pumpEvents();
 
     SdlEventTranslator& events() { return *events_; }
+    // The SDL renderer; null with Config::gles.
     SdlRenderer* renderer() const { return renderer_.get(); }
+    // The renderer the frames are drawn with, whichever it is.
+    Renderer* activeRenderer() const;
     SDL_Window* window() const { return window_; }
 
     // Set by the application: the window was minimised / is coming back.
@@ -96,11 +108,15 @@ private:
     void setIcon(const std::string& pngPath);
     void waitForNextFrame(Uint64 frameStart) const;
     void close();
+    bool openGles(bool vsync, bool logFailure);
+    bool readBack(int width, int height, SDL_Surface* into);
 
     Director* director_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    SDL_GLContext glContext_ = nullptr;
+    std::unique_ptr<GlesRenderer> gles_;
     std::unique_ptr<SdlEventTranslator> events_;
     bool videoStarted_ = false;
     float fixedFrameTime_ = 0;

@@ -29,7 +29,7 @@ void SdlRenderer::releaseUploadedTextures() {
     // Each release runs the hook below, which takes the texture out of the set.
     UploadSet pending = *uploaded_;
     for (Texture2D* texture : pending)
-        texture->releaseBackendHandle();
+        texture->releaseBackendHandle(this);
     uploaded_->clear();
     batchTexture_ = nullptr;
     batchHandle_ = nullptr;
@@ -37,12 +37,6 @@ void SdlRenderer::releaseUploadedTextures() {
     indices_.clear();
     frame_.clear();
     invalidate();  // what is on the screen may be gone with the device
-}
-
-bool SdlRenderer::takeFrameDrawn() {
-    bool drawn = frameDrawn_;
-    frameDrawn_ = false;
-    return drawn;
 }
 
 void SdlRenderer::beginFrame() {
@@ -111,7 +105,7 @@ void SdlRenderer::endFrame() {
     submit(frame_);
     std::swap(frame_, lastFrame_);
     lastFrameValid_ = true;
-    frameDrawn_ = true;
+    markFrameDrawn();
 }
 
 void SdlRenderer::submit(const Frame& frame) {
@@ -212,10 +206,16 @@ void SdlRenderer::flush() {
 }
 
 SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
-    if (void* handle = texture->getBackendHandle())
+    if (void* handle = texture->getBackendHandle(this))
         return static_cast<SDL_Texture*>(handle);
-    SDL_Texture* handle =
-        texture->getSurface() ? SDL_CreateTextureFromSurface(sdl_, texture->getSurface()) : nullptr;
+    // RGBA bytes in memory order, whatever the machine's byte order.
+    SDL_Texture* handle = texture->getPixels() ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                                   texture->getPixelsWide(), texture->getPixelsHigh())
+                                               : nullptr;
+    if (handle && SDL_UpdateTexture(handle, nullptr, texture->getPixels(), texture->getPixelsWide() * 4) != 0) {
+        SDL_DestroyTexture(handle);
+        handle = nullptr;
+    }
     if (!handle) {
         if (++failedUploads_ <= kMaxUploadFailuresLogged)
             log("SdlRenderer: picture of %dx%d cannot be uploaded: %s", texture->getPixelsWide(),
@@ -226,7 +226,7 @@ SDL_Texture* SdlRenderer::upload(Texture2D* texture) {
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
     std::weak_ptr<UploadSet> registry = uploaded_;
-    texture->setBackendHandle(handle, [registry, texture](void* h) {
+    texture->setBackendHandle(this, handle, [registry, texture](void* h) {
         SDL_DestroyTexture(static_cast<SDL_Texture*>(h));
         if (auto set = registry.lock())
             set->erase(texture);

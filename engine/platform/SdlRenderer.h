@@ -44,9 +44,9 @@ public:
     // Frees every upload (SDL_RENDER_DEVICE_RESET, or before the SDL_Renderer goes); pictures are
     // uploaded again when next drawn.
     void releaseUploadedTextures();
+    // A lost device lost its textures: they are uploaded again when next drawn.
+    void reloadAfterContextLoss() override { releaseUploadedTextures(); }
     size_t uploadedTextureCount() const { return uploaded_->size(); }
-    // True once a frame has been drawn since the last call (the loop presents only then).
-    bool takeFrameDrawn();
     // Off by default: every frame is drawn (screenshots and tests read back every frame).
     void setSkipsUnchangedFrames(bool skips) { skipsUnchanged_ = skips; }
     // The next frame is drawn even if it is the same as the last.
@@ -91,7 +91,6 @@ private:
 
     SDL_Renderer* sdl_;
     std::shared_ptr<UploadSet> uploaded_;
-    bool frameDrawn_ = false;
     unsigned failedUploads_ = 0;
 
     // The batch being collected.
