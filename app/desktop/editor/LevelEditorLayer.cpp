@@ -21,6 +21,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "screens/BumperQiuActing.h"
 #include "screens/DeveloperScreens.h"
 
 namespace {
@@ -577,6 +578,22 @@ void LevelEditorLayer::refreshMeasurement() {
 
 // --- play-test ---
 
+namespace {
+
+// The game's loading screen runs, on its way to a level or to the level map.
+bool loadingShown() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running)
+        return false;
+    for (engine::Node* child : running->getChildren()) {
+        if (dynamic_cast<BumperQiuActing*>(child))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // Plays the level as it stands through the game's own loading screen and level; when the level
 // has ended (or was left through the pause dialog), the editor comes back as it was.
 void LevelEditorLayer::playTest() {
@@ -597,7 +614,9 @@ void LevelEditorLayer::playTest() {
                 *seenLevel = true;
             if (result.inLevel && result.ended)
                 *endedFor += dt;
-            const bool left = *seenLevel && !result.inLevel;
+            // A loading screen after the level starts it again (F5, the pause dialog's replay)
+            // or leads away from it: only the screen after it tells.
+            const bool left = *seenLevel && !result.inLevel && !loadingShown();
             if (!left && *endedFor < 2.5f)
                 return;
             scheduler->unschedule(kPlayTestKey, &g_playTestTarget);
