@@ -286,6 +286,10 @@ bool checkCombinations(DesktopOptions& options, std::string& error) {
         error = "--bot plays a level: it needs --level N (and no --replay)";
         return false;
     }
+    if ((options.edit > 0 || options.preview > 0) && options.headless) {
+        error = "--edit and --preview are drawn: they cannot run --headless";
+        return false;
+    }
     if (options.preview > 0 && options.screenshotPath.empty()) {
         error = "--preview draws a picture: it needs --screenshot FILE.png";
         return false;

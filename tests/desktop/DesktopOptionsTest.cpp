@@ -130,6 +130,7 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--headless", "--level", "1", "--bot", "expert"},
         {"--bot", "strong"},                      // no level to play
         {"--preview", "3"},                       // a preview is a picture
+        {"--edit", "3", "--headless", "--frames", "5"},  // the editor is drawn
         {"--edit", "0"},
         {"--level", "1", "--record", "run.log"},  // no seed: the run would not be reproducible
         {"--seed", "3", "--record", "run.log"},

@@ -354,3 +354,24 @@ TEST_F(LevelEditorScreenTest, APlayTestStartedAgainStaysInTheLevel) {
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     EXPECT_TRUE(stepUntil(editorShown, 120));
 }
+
+// Escape leaves the editor; with unsaved changes the first press only warns, and changes never
+// saved are kept beside the source when the editor closes.
+TEST_F(LevelEditorScreenTest, LeavingWarnsOfUnsavedChangesAndKeepsThem) {
+    LevelEditorLayer* editor = openScreen();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(session().editor().change([](LevelSource& level) { level.shots = 31; }));
+    editor->handleKey(SDLK_ESCAPE, 0);
+    EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
+    editor->handleKey(SDLK_ESCAPE, 0);
+    EXPECT_TRUE(engine::Director::getInstance()->isEndRequested());
+
+    session().keepUnsaved();
+    LevelSource kept;
+    std::string error;
+    ASSERT_TRUE(LevelSource::parse(readFile(sources() + "/Level_3.txt.unsaved"), kept, error)) << error;
+    EXPECT_EQ(kept.shots, 31);
+    // The source itself is untouched.
+    EXPECT_EQ(readFile(sources() + "/Level_3.txt"),
+              readFile(BUBBLE_SOURCE_DIR "/assets-src/levels/Level_3.txt"));
+}

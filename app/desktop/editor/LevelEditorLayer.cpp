@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kTouchPriority = -100000;  // before every handler of the board
+constexpr unsigned kLeaveConfirmFrames = 180;  // a second Escape within three seconds leaves
 constexpr float kPlayfieldWidth = 720;
 constexpr float kMinSideWidth = 240;
 constexpr float kRowStep = static_cast<float>(2 * grid::kBubbleRadius * grid::kRowStepFactor);
@@ -44,7 +45,7 @@ constexpr const char* kHelp[] = {
     "arrows: cell cursor   Space: paint   Del: erase",
     "[ ]: brush   Tab: setting   + -: change (Shift x10)",
     "Ctrl+Z undo   Ctrl+Y redo   Ctrl+S save",
-    "F5: play-test (back here at the end)",
+    "F5: play-test (back here at the end)   Esc: leave",
     "F6: measure with the bot (Shift+F6: 20 seeds)",
     "T: take the suggested star thresholds",
 };
@@ -168,6 +169,9 @@ void LevelEditorLayer::handleKey(SDL_Keycode key, Uint16 modifiers) {
         return;
     }
     switch (key) {
+    case SDLK_ESCAPE:
+        leave();
+        return;
     case SDLK_F5:
         playTest();
         return;
@@ -574,6 +578,18 @@ void LevelEditorLayer::refreshMeasurement() {
     else
         measureLines_[4]->setString(measure.isRunning() ? " " : "no win yet: no suggestion");
     measureLines_[4]->setColor(kWarningText);
+}
+
+// Escape leaves the editor; with unsaved changes the first press only says so.
+void LevelEditorLayer::leave() {
+    const unsigned now = engine::Director::getInstance()->getTotalFrames();
+    const bool warnedJustNow = leaveWarnedAt_ > 0 && now - leaveWarnedAt_ < kLeaveConfirmFrames;
+    if (session_->editor().isModified() && !warnedJustNow) {
+        leaveWarnedAt_ = now;
+        say("unsaved changes: Ctrl+S saves them, Escape again leaves without saving");
+        return;
+    }
+    engine::Director::getInstance()->end();
 }
 
 // --- play-test ---
