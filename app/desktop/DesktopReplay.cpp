@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopReplay.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/KeyValueStoreTransfer.h"
+#include "hud/PlayerAbilityLayer.h"
 
 namespace {
 
@@ -122,7 +124,8 @@ bool DesktopReplay::load(DesktopOptions& options) {
     options.level = static_cast<int>(level);
     options.seed = seed;
     options.hasSeed = true;
-    options.frames = log.frames;
+    // A picture of a replay may show an earlier frame than its last (--frames F).
+    options.frames = options.framesGiven ? std::min(options.frames, log.frames) : log.frames;
     s.ownSaveDir = makeOwnSaveDir();
     if (s.ownSaveDir.empty())
         return refuse(options.replayPath, "no folder for its save can be made");
@@ -165,9 +168,11 @@ void DesktopReplay::start(const DesktopOptions& options, engine::HeadlessBackend
     engine::Director* director = engine::Director::getInstance();
     s.lastInLevel = LevelRunResult();
     director->getScheduler()->scheduleUpdate(&s.watchTarget, kWatchPriority, false, [](float) {
-        LevelRunResult now = LevelRunReport::ofRunningLevel();
-        if (now.inLevel)
-            state().lastInLevel = now;
+        // Read only if the level is left before the run ends: hashed only on frames that may be
+        // its last.
+        if (const PlayerAbilityLayer* hud = LevelRunReport::runningHud())
+            state().lastInLevel =
+                LevelRunReport::mayBeLeft(*hud) ? LevelRunReport::of(*hud) : LevelRunReport::summaryOf(*hud);
     });
     if (s.replaying) {
         s.player = std::make_unique<engine::InputPlayer>(director, s.replayed);
@@ -186,6 +191,13 @@ void DesktopReplay::start(const DesktopOptions& options, engine::HeadlessBackend
             log.setHeader("save", s.startSave);
         log.frameTime = kFrameTime;
     }
+}
+
+std::function<void()> DesktopReplay::beforeFrame() {
+    engine::InputPlayer* player = state().player.get();
+    if (!player)
+        return {};
+    return [player] { player->deliverBeforeFrame(); };
 }
 
 void DesktopReplay::useFrameClock() {

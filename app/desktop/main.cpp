@@ -6,37 +6,50 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/desktop/DesktopAim.h"
 #include "app/desktop/DesktopDrop.h"
 #include "app/desktop/DesktopHost.h"
+#include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopLint.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopReplay.h"
 #include "app/desktop/DesktopSaveTransfer.h"
+#include "app/desktop/DesktopScratchSave.h"
+#include "app/desktop/WindowSettings.h"
 #include "app/desktop/bot/BotPlayer.h"
+#include "app/desktop/editor/EditorLauncher.h"
+#include "app/desktop/editor/LevelPreview.h"
+#include "app/desktop/editor/LevelReloader.h"
+#include "app/desktop/editor/RunWatcher.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
 #include "core/LevelRunResult.h"
 #include "core/ScreenPolicy.h"
+#include "data/LevelFileVersion.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FrameTimeReport.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/ZipArchive.h"
 #include "screens/DeveloperScreens.h"
 
 namespace {
 
 // A level the bot has not ended in this many frames (15 minutes of play) is reported unfinished.
 constexpr unsigned kBotFrameCap = 60 * 60 * 15;
+// --fps prints a line every 5 seconds of frames at 60 frames a second.
+constexpr size_t kFrameTimeLines = 300;
 
 // The folder an installed program keeps its game data in, beside its own folder (bin/ and
 // share/bubble/ under one prefix, wherever that prefix was put), or "" when the program is not an
@@ -59,10 +72,21 @@ std::string installedDataFolder() {
 // any working directory and no source tree nearby can change it. A program in the build tree
 // reads the source tree's Resources/ first (so a developer's edits show at once), then the
 // generated pictures and sounds of the build.
-void setUpFiles(const DesktopOptions& options) {
+//
+// With --assets the game data comes from that zip file alone, as the Android library reads it
+// from its APK. False when the archive cannot be opened.
+bool setUpFiles(const DesktopOptions& options) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string installed = installedDataFolder();
-    if (!installed.empty()) {
+    if (!options.saveDir.empty())
+        files->setWritablePath(options.saveDir);
+    if (!options.assetsArchive.empty()) {
+        std::shared_ptr<engine::ZipArchive> archive = engine::ZipArchive::open(options.assetsArchive);
+        if (!archive)
+            return false;
+        files->setSearchPaths({});
+        files->addSearchArchive(archive);
+    } else if (!installed.empty()) {
         files->setSearchPaths({installed});
     } else {
         std::vector<std::string> paths = {BUBBLE_SOURCE_DIR "/Resources/"};
@@ -71,8 +95,9 @@ void setUpFiles(const DesktopOptions& options) {
 #endif
         files->setSearchPaths(paths);
     }
-    if (!options.saveDir.empty())
-        files->setWritablePath(options.saveDir);
+    if (!options.dataDir.empty())
+        files->addSearchPath(options.dataDir + "/", /*front=*/true);
+    return true;
 }
 
 // The demos have no application to choose the design resolution: they take the game's rule for
@@ -105,6 +130,14 @@ bool runFirstScene(const DesktopOptions& options) {
     host.height = options.height;
     if (!DesktopHost::startApplication(host))
         return false;
+    if (options.edit > 0)
+        return EditorLauncher::open(options.edit);
+    if (options.preview > 0) {
+        engine::Scene* preview = LevelPreview::scene(options.preview);
+        if (preview)
+            engine::Director::getInstance()->replaceScene(preview);
+        return preview != nullptr;
+    }
     if (options.level > 0) {
         DeveloperScreens::openLevel(options.level);
         if (options.drop > 0)
@@ -125,11 +158,11 @@ void setUpAudio() {
 }
 
 void shutDown() {
-    engine::Director::destroyInstance();
+    // The editor's session and the level watcher hold scenes' schedules: gone before the engine.
+    EditorLauncher::close();
+    LevelReloader::stopWatching();
     DesktopHost::stopApplication();
-    engine::TextureCache::destroyInstance();
-    engine::AudioEngine::destroyInstance();
-    engine::LabelTTF::closeFonts();  // and SDL_ttf with them
+    engine::LabelTTF::closeFonts();
     IMG_Quit();
     SDL_Quit();
 }
@@ -156,6 +189,34 @@ int runHeadless(const DesktopOptions& options) {
 
 // A bot's level run: headless, to the end of the level or the frame cap, then its JSON line.
 // The bot's hand strays by its own generator, seeded from the same --seed as the game's source.
+bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options, const WindowSettings& remembered);
+
+// A window the player plays in opens as he left it. Screenshots, recorded, replayed and bot runs
+// take their size from the command line or their log alone, so that they come out the same
+// everywhere (the screen's size shapes a level run); the editor and previews choose their own.
+bool remembersWindow(const DesktopOptions& options) {
+    return options.screenshotPath.empty() && options.recordPath.empty() && options.replayPath.empty() &&
+           options.bot.empty() && options.edit == 0 && options.preview == 0;
+}
+
+// A run a person watches in the window (a replay, the bot) or pictures with --screenshot: frame
+// for frame as the headless run plays it, so the result line and hash are the same.
+unsigned watchFrames(engine::SdlBackend& window, const DesktopOptions& options, unsigned frames,
+                     const std::function<void()>& beforeFrame) {
+    if (options.screenshotPath.empty())
+        return RunWatcher::run(window, frames, beforeFrame);
+    engine::Director* director = engine::Director::getInstance();
+    const unsigned before = director->getTotalFrames();
+    // A run that goes on past its level (through the result dialog to the map) is pictured at its
+    // level's last frame, which shows how it ended; --frames F pictures frame F whatever it shows.
+    std::function<bool()> inLevel;
+    if (!options.framesGiven)
+        inLevel = [] { return RunWatcher::levelShown(); };
+    if (!window.renderScreenshot(frames, options.screenshotPath, beforeFrame, inLevel))
+        std::fprintf(stderr, "bubble: the picture of the run cannot be written to %s\n", options.screenshotPath.c_str());
+    return director->getTotalFrames() - before;
+}
+
 int runBot(const DesktopOptions& options) {
     BotSkill skill;
     BotSkill::byName(options.bot, skill);
@@ -165,18 +226,32 @@ int runBot(const DesktopOptions& options) {
     bool started = false;
     bool written = true;
     {
-        engine::HeadlessBackend backend(static_cast<float>(options.width),
-                                        static_cast<float>(options.height));
-        if (runFirstScene(options)) {
+        // Headless as fast as the machine goes, or in the window for a person to watch.
+        std::unique_ptr<engine::HeadlessBackend> headless;
+        std::unique_ptr<engine::SdlBackend> window;
+        bool open = true;
+        if (options.headless) {
+            headless = std::make_unique<engine::HeadlessBackend>(static_cast<float>(options.width),
+                                                                 static_cast<float>(options.height));
+        } else {
+            window = std::make_unique<engine::SdlBackend>();
+            open = openWindow(*window, options, WindowSettings());
+            if (open && options.screenshotPath.empty())
+                setUpAudio();
+        }
+        if (open && runFirstScene(options)) {
             started = true;
             // Recorded, the bot's touches go into the log like a person's, and the log's end
             // prints the line.
             if (record)
-                DesktopReplay::start(options, &backend);
+                DesktopReplay::start(options, headless.get());
             BotPlayer* bot =
                 BotPlayer::start(skill, static_cast<unsigned>(options.seed),
                                  [](const LevelRunResult&) { engine::Director::getInstance()->end(); });
-            frames = backend.run(options.frames > 0 ? options.frames : kBotFrameCap);
+            // --frames caps the run (and picks the frame a --screenshot shows); else the bot plays on
+            // to the end of the level.
+            const unsigned cap = options.framesGiven && options.frames > 0 ? options.frames : kBotFrameCap;
+            frames = headless ? headless->run(cap) : watchFrames(*window, options, cap, DesktopReplay::beforeFrame());
             result = bot->isDone() ? bot->result() : bot->resultSoFar();
             if (record)
                 written = DesktopReplay::finish(options, frames, skill.name);
@@ -197,24 +272,37 @@ int runBot(const DesktopOptions& options) {
 // A bot's run starts from a fresh save (no props, coins or tutorials of the player's own), so
 // that it is the same on every machine; it is thrown away afterwards unless --save-dir names one.
 int runBotOnFreshSave(DesktopOptions options) {
-    if (!options.saveDir.empty()) {
-        if (!options.recordPath.empty())
-            DesktopReplay::takeSave();
-        return runBot(options);
+    DesktopScratchSave scratch;
+    if (options.saveDir.empty()) {
+        if (!scratch.make("bot"))
+            return 1;
+        options.saveDir = scratch.folder();
     }
-    char folder[] = "/tmp/bubble-bot-XXXXXX";
-    if (!::mkdtemp(folder)) {
-        std::fprintf(stderr, "bubble: no temporary save folder for the bot\n");
-        return 1;
-    }
-    options.saveDir = std::string(folder) + "/";
-    engine::FileUtils::getInstance()->setWritablePath(options.saveDir);
     if (!options.recordPath.empty())
         DesktopReplay::takeSave();
-    const int status = runBot(options);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return status;
+    return runBot(options);
+}
+
+// Developer screens that play the game (the editor's play-tests, previews) run on a throwaway
+// save unless --save-dir names one, so that they never touch the player's.
+bool useThrowawaySave(DesktopOptions& options) {
+    if (!options.saveDir.empty())
+        return true;
+    // Removed at exit, with the program's other statics.
+    static DesktopScratchSave scratch;
+    if (!scratch.make("editor-save"))
+        return false;
+    options.saveDir = scratch.folder();
+    return true;
+}
+
+// The editor opens wide, so that the palette and the settings have the side bars beside the board.
+bool prepareEditor(DesktopOptions& options) {
+    if (!options.sizeGiven) {
+        options.width = 1280;
+        options.height = 960;
+    }
+    return useThrowawaySave(options);
 }
 
 bool isSet(const char* variable) {
@@ -244,8 +332,10 @@ void reportNoWindow(const engine::SdlBackend& backend) {
     }
 }
 
+
 // Opens the window; a screenshot needs no display and draws with SDL's off-screen driver then.
-bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
+bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options,
+                const WindowSettings& remembered) {
     const bool screenshot = !options.screenshotPath.empty();
     if (!hasDisplay()) {
         if (!screenshot) {
@@ -254,29 +344,52 @@ bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
                          "set); --headless and --screenshot run without one\n");
             return false;
         }
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        // SDL's dummy driver has no OpenGL; its off-screen one has GL ES through EGL.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.gles ? "offscreen" : "dummy", SDL_HINT_OVERRIDE);
     }
     engine::SdlBackend::Config config;
-    config.width = options.width;
-    config.height = options.height;
+    const bool useRemembered = remembersWindow(options) && remembered.known();
+    config.width = useRemembered && !options.sizeGiven ? remembered.width : options.width;
+    config.height = useRemembered && !options.sizeGiven ? remembered.height : options.height;
     config.hidden = screenshot;
+    config.gles = options.gles;
     config.logFailure = false;
     config.iconPath = engine::FileUtils::getInstance()->fullPathForFilename("desktop/bubble_64.png");
     if (!options.recordPath.empty())
         config.fixedFrameTime = DesktopReplay::kFrameTime;  // a recorded run replays exactly
-    if (backend.open(config))
+    if (backend.open(config)) {
+        if (useRemembered) {
+            remembered.placeWindow(backend.window());
+            if (remembered.fullScreen)
+                backend.toggleFullScreen();
+        }
         return true;
+    }
     reportNoWindow(backend);
     return false;
+}
+
+void printFrameTimes(const std::string& line) {
+    std::fprintf(stderr, "bubble: %s\n", line.c_str());
+}
+
+// --fps: a line of the window's frame times every kFrameTimeLines frames, the rest at the end.
+void reportFrameTimes(engine::SdlBackend& backend, engine::FrameTimeReport& report) {
+    report.reportEvery(kFrameTimeLines, printFrameTimes);
+    backend.setFrameTimeReport(&report);
 }
 
 int runWindow(const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
     const bool record = !options.recordPath.empty();
     int status = 0;
+    const std::string settingsPath = remembersWindow(options) ? WindowSettings::defaultPath() : "";
+    WindowSettings window;
+    if (!settingsPath.empty())
+        window.load(settingsPath);
     {
         engine::SdlBackend backend;
-        if (!openWindow(backend, options)) {
+        if (!openWindow(backend, options, window)) {
             status = 1;
         } else {
             // Minimising or leaving the window stands for the phone's background: the frame loop
@@ -299,19 +412,39 @@ int runWindow(const DesktopOptions& options) {
             }
             if (!screenshot)
                 setUpAudio();
+            // Keys and game controllers play through the same touches, from here to the end.
+            DesktopInput input(backend, settingsPath.empty() ? nullptr : &window);
             if (!runFirstScene(options)) {
                 status = 1;
+            } else if (!options.replayPath.empty()) {
+                // A replay watched (or pictured): the log's input at its frames, nobody else's.
+                DesktopReplay::start(options, nullptr);
+                const unsigned frames = watchFrames(backend, options, options.frames, DesktopReplay::beforeFrame());
+                if (!DesktopReplay::finish(options, frames))
+                    status = 1;
             } else if (screenshot) {
                 status = backend.renderScreenshot(options.frames, options.screenshotPath) ? 0 : 1;
             } else {
                 if (record)
                     DesktopReplay::start(options, nullptr);
+                else if (options.level > 0 && options.replayPath.empty())
+                    // A designer's edit of the level on disk plays from its next start.
+                    LevelReloader::startWatching(BUBBLE_SOURCE_DIR "/assets-src/levels");
+                engine::FrameTimeReport frameTimes;
+                if (options.fps)
+                    reportFrameTimes(backend, frameTimes);
                 const unsigned frames = backend.run(options.frames);
+                backend.setFrameTimeReport(nullptr);
+                if (options.fps && frameTimes.frameCount() > 0)
+                    printFrameTimes(frameTimes.text());
                 if (record && !DesktopReplay::finish(options, frames))
                     status = 1;
             }
+            window.follow(backend.window());
         }
     }
+    if (!settingsPath.empty())
+        window.save(settingsPath);
     shutDown();
     return status;
 }
@@ -322,7 +455,7 @@ int main(int argc, char** argv) {
     DesktopOptions options;
     std::string error;
     if (!DesktopOptions::parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "bubble: %s\n%s", error.c_str(), DesktopOptions::usage());
+        std::fputs(DesktopOptions::errorLine(error).c_str(), stderr);
         return 2;
     }
     if (options.help) {
@@ -339,21 +472,36 @@ int main(int argc, char** argv) {
     if (!options.importSavePath.empty())
         return DesktopSaveTransfer::importSave(options.saveDir, options.importSavePath);
     if (!options.lintLevelPath.empty() || options.lintLevels) {
-        setUpFiles(options);
-        return options.lintLevels ? DesktopLint::lintShippedLevels()
-                                  : DesktopLint::lintFile(options.lintLevelPath);
+        if (!setUpFiles(options))
+            return 2;
+        const int status = options.lintLevels ? DesktopLint::lintShippedLevels()
+                                              : DesktopLint::lintFile(options.lintLevelPath);
+        engine::EngineLifetimes::destroyAll();
+        return status;
     }
     if (!options.bot.empty()) {
         // A bot's run is seeded always, so that it is the same every time.
         srand48(options.seed);
-        setUpFiles(options);
+        if (!setUpFiles(options))
+            return 2;
         // The sound guard's clock follows the frames, as in a recorded run.
         DesktopReplay::useFrameClock();
         return runBotOnFreshSave(options);
     }
     if (!options.replayPath.empty() && !DesktopReplay::load(options))
         return 2;
-    setUpFiles(options);
+    // The developer screens fill in sample coins and scores: they play on a save of their own
+    // unless --save-dir names one.
+    DesktopScratchSave scratch;
+    if (!options.screen.empty() && options.saveDir.empty()) {
+        if (!scratch.make("screen"))
+            return 1;
+        options.saveDir = scratch.folder();
+    }
+    if (!setUpFiles(options)) {
+        DesktopReplay::cleanUp();
+        return 2;
+    }
     if (!options.replayPath.empty() && !DesktopReplay::checkLevelFile()) {
         DesktopReplay::cleanUp();
         return 2;
@@ -364,6 +512,20 @@ int main(int argc, char** argv) {
         DesktopReplay::useFrameClock();
     if (options.hasSeed)
         srand48(options.seed);
+    if (options.edit > 0 && !prepareEditor(options))
+        return 1;
+    if (options.preview > 0 && !engine::FileUtils::getInstance()->isFileExist(LevelFileVersion::fileName(options.preview))) {
+        std::fprintf(stderr, "bubble: level %d has no level file (%s); no preview\n", options.preview,
+                     LevelFileVersion::fileName(options.preview).c_str());
+        return 2;
+    }
+    if (options.preview > 0) {
+        // As tall as the whole board, on a throwaway save: a picture, not a game.
+        options.width = LevelPreview::kWidth;
+        options.height = LevelPreview::screenHeightFor(options.preview);
+        if (!useThrowawaySave(options))
+            return 1;
+    }
     const int status = options.headless ? runHeadless(options) : runWindow(options);
     DesktopReplay::cleanUp();
     return status;

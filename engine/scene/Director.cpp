@@ -5,8 +5,10 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Check.h"
+#include "engine/core/EngineLifetimes.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -21,8 +23,10 @@ Director*& instance() {
 }  // namespace
 
 Director* Director::getInstance() {
-    if (!instance())
+    if (!instance()) {
         instance() = new Director();
+        EngineLifetimes::created(EngineLifetimes::Singleton::Director, &Director::destroyInstance);
+    }
     return instance();
 }
 
@@ -37,6 +41,7 @@ void Director::destroyInstance() {
     if (!director)
         return;
     director->endRunningScene();
+    director->setOverlay(nullptr);
     AutoreleasePool::getInstance()->clear();
     delete director;
     instance() = nullptr;
@@ -56,6 +61,16 @@ Director::~Director() {
     keypadDispatcher_->removeAllDelegates();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
+}
+
+void Director::setOverlay(Node* overlay) {
+    if (overlay == overlay_)
+        return;
+    if (overlay)
+        overlay->retain();
+    if (overlay_)
+        overlay_->release();
+    overlay_ = overlay;
 }
 
 void Director::endRunningScene() {
@@ -110,17 +125,23 @@ void Director::mainLoop(float dt) {
             setNextScene();
         scheduler_->update(dt);
         actionManager_->update(dt);
-        if (renderer_) {
-            renderer_->resetCounters();
-            renderer_->beginFrame();
-            if (runningScene_)
-                runningScene_->visit(*renderer_, DrawState());
-            renderer_->endFrame();
-        }
+        drawScene();
         ++totalFrames_;
         inFrame_ = false;
     }
     AutoreleasePool::getInstance()->clear();
+}
+
+void Director::drawScene() {
+    if (!renderer_)
+        return;
+    renderer_->resetCounters();
+    renderer_->beginFrame();
+    if (runningScene_)
+        runningScene_->visit(*renderer_, DrawState());
+    if (overlay_)
+        overlay_->visit(*renderer_, DrawState());
+    renderer_->endFrame();
 }
 
 // --- screen ---
