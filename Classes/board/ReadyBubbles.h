@@ -53,6 +53,11 @@ public:
     void onTouchEnded(engine::Touch* touch);
 
     Shoot* getCurrentBubble() const { return current_; }
+    // The bubble waits at the launcher (or slides or swaps there): it has not been fired, so it
+    // is no shot, whatever it touches.
+    bool isWaiting(const Shoot* bubble) const {
+        return bubble && (bubble == first_ || bubble == second_);
+    }
     Shoot* getFirstBubble() const { return first_; }
     Shoot* getSecondBubble() const { return second_; }
     Shoot* getSwapPartner() const { return partner_; }

@@ -1,6 +1,7 @@
 #include "board/TouchListener.h"
 
 #include "board/ExhibitionMapLayer.h"
+#include "board/ReadyBubbles.h"
 #include "board/Shoot.h"
 #include "engine/armature/Armature.h"
 #include "engine/scene/Node.h"
@@ -38,6 +39,13 @@ bool TouchListener::isBubble(const engine::Node* node) {
 bool TouchListener::isFlyingBubble(const engine::Node* node) {
     const Shoot* bubble = bubbleOf(node);
     return bubble && bubble->getRowIndex() == -1;
+}
+
+bool TouchListener::isShot(const engine::Node* node) const {
+    if (!isFlyingBubble(node))
+        return false;
+    const ReadyBubbles* ready = mapLayer_ ? mapLayer_->getReadyBubbles() : nullptr;
+    return !ready || !ready->isWaiting(bubbleOf(node));
 }
 
 BubbleFunction TouchListener::functionTypeOf(const engine::Node* node) {
@@ -128,7 +136,7 @@ bool TouchListener::sortBottomField(b2Contact* contact, engine::Node* a, engine:
 bool TouchListener::sortProps(b2Contact* contact, engine::Node* a, engine::Node* b) {
     // Fireball: passes through, the rules burn what it touched.
     for (auto [flying, touched] : {std::pair{a, b}, std::pair{b, a}}) {
-        if (isFlyingBubble(flying) && bubbleOf(flying)->getIsHuoQiu()) {
+        if (isShot(flying) && bubbleOf(flying)->getIsHuoQiu()) {
             if (isBubble(touched)) {
                 queue(huoQiuList, contact);
             }
@@ -136,14 +144,14 @@ bool TouchListener::sortProps(b2Contact* contact, engine::Node* a, engine::Node*
         }
     }
     for (auto [flying, touched] : {std::pair{a, b}, std::pair{b, a}}) {
-        if (isFlyingBubble(flying) && bubbleOf(flying)->getIsZhaDan() && isBubble(touched)) {
+        if (isShot(flying) && bubbleOf(flying)->getIsZhaDan() && isBubble(touched)) {
             setLandingCell(bubbleOf(flying));
             queue(zhaDanList, contact);
             return true;
         }
     }
     for (auto [flying, touched] : {std::pair{a, b}, std::pair{b, a}}) {
-        if (isFlyingBubble(flying) && bubbleOf(flying)->getIsCaiQiu() && isBubble(touched)) {
+        if (isShot(flying) && bubbleOf(flying)->getIsCaiQiu() && isBubble(touched)) {
             Shoot* rainbow = bubbleOf(flying);
             setLandingCell(rainbow);
             queue(caiQiuList, contact);
@@ -179,8 +187,8 @@ bool TouchListener::sortSpecial(b2Contact* contact, engine::Node* flying, engine
 }
 
 void TouchListener::firstContact(b2Contact* contact, engine::Node* a, engine::Node* b) {
-    const bool aFirst = isFlyingBubble(a) && !bubbleOf(a)->getIsCollision();
-    const bool bFirst = !aFirst && isFlyingBubble(b) && !bubbleOf(b)->getIsCollision();
+    const bool aFirst = isShot(a) && !bubbleOf(a)->getIsCollision();
+    const bool bFirst = !aFirst && isShot(b) && !bubbleOf(b)->getIsCollision();
     if (!aFirst && !bFirst) {
         return;
     }

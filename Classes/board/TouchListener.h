@@ -87,6 +87,8 @@ private:
 
     static bool isBubble(const engine::Node* node);
     static bool isFlyingBubble(const engine::Node* node);
+    // A fired bubble out of the grid: flying, and not one that waits at the launcher.
+    bool isShot(const engine::Node* node) const;
     static BubbleFunction functionTypeOf(const engine::Node* node);
     static void queue(ContactList& list, b2Contact* contact);
 

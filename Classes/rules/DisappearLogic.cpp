@@ -127,6 +127,11 @@ Shoot* DisappearLogic::getBubbleByFixture(b2Fixture* fixture) {
     return lastLookedUp_;
 }
 
+bool DisappearLogic::isWaitingAtLauncher(const Shoot* bubble) const {
+    const ReadyBubbles* ready = board_ ? board_->getReadyBubbles() : nullptr;
+    return ready && ready->isWaiting(bubble);
+}
+
 bool DisappearLogic::isInPlay(const Shoot* bubble) {
     return bubble && !bubble->getIsWaitRemove() && !bubble->getIsRemoving() && !bubble->getIsRemove();
 }
@@ -211,8 +216,9 @@ void DisappearLogic::disposeContactBall() {
             ceiling = true;
         }
         // A shot an earlier rule of this step has handled is not resolved again; a fireball is
-        // never fixed.
-        if (!shot || !isInPlay(shot) || shot->getIsHuoQiu() || hasOwnEntry(shot)) {
+        // never fixed; a bubble waiting at the launcher (a swap can carry it into a low grid)
+        // was never fired and is no shot.
+        if (!shot || !isInPlay(shot) || shot->getIsHuoQiu() || hasOwnEntry(shot) || isWaitingAtLauncher(shot)) {
             continue;
         }
         if (ceiling && (shot->getIsCaiQiu() || shot->getIsZhaDan())) {

@@ -110,6 +110,7 @@ private:
     // The prop shot of an entry (row and column -1) and the other bubble.
     static bool propAndTarget(const Parts& parts, Shoot** prop, Shoot** target);
     static bool isInPlay(const Shoot* bubble);
+    bool isWaitingAtLauncher(const Shoot* bubble) const;
     bool hasOwnEntry(const Shoot* shot) const;
 
     void fallPair();

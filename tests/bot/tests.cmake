@@ -15,3 +15,17 @@ if(TARGET bubble)
     set_tests_properties(bot.level_${level} PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy" LABELS slow)
   endforeach()
 endif()
+
+# Runs in which a swap carries a waiting ready bubble into a low grid: it is no shot, so it is not
+# fixed into the grid behind the launcher's back (that run crashed on the freed bubble).
+if(TARGET bubble)
+  foreach(run "64;6;average" "57;16;beginner")
+    list(GET run 0 level)
+    list(GET run 1 seed)
+    list(GET run 2 skill)
+    add_test(NAME bot.waiting_bubble_level_${level}_seed_${seed}
+             COMMAND $<TARGET_FILE:bubble> --headless --level ${level} --seed ${seed} --bot ${skill})
+    set_tests_properties(bot.waiting_bubble_level_${level}_seed_${seed} PROPERTIES TIMEOUT 120
+                         ENVIRONMENT "SDL_AUDIODRIVER=dummy" PASS_REGULAR_EXPRESSION "\"ended\": true" LABELS slow)
+  endforeach()
+endif()

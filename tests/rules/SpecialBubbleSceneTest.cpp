@@ -212,6 +212,8 @@ TEST_F(SpecialBubbleSceneTest, APropTouchingTheCeilingAndARowZeroBubbleBurstsOnc
         Shoot* shot = ready()->getCurrentBubble();
         engine::RefPtr<Shoot> keep(shot);
         (shot->*prop)();
+        // Off the launcher as a fired shot leaves it (the next bubble moves up).
+        ready()->createReadyBubble();
         // Placed just below the ceiling and within reach of (0, 4), moving up.
         const engine::Vec2 cell = cellPoint(RowCol(0, 4));
         const float ceilingBottom = board_->getCeilingBody()->GetPosition().y * grid::kPtm - 16;
