@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/storage/KeyValueStore.h"
@@ -24,6 +25,10 @@ public:
         InvalidFile,  // the file to import is missing, unreadable or not made of known value forms
         Failed,       // the store cannot be read or saved, or the export cannot be written
     };
+
+    // An import larger than this is refused before it is parsed: a save of every level's stars,
+    // props and settings exports to a few kilobytes.
+    static constexpr size_t kMaxImportBytes = 1024 * 1024;
 
     static std::string exportJson(const KeyValueStore& store);
     // Checks the whole text before anything changes; only a text made entirely of known value
