@@ -247,7 +247,7 @@ void setValue(KeyValueStore& store, const Imported& value) {
 
 // False with `error` when the file cannot be read or is too large to be a save; its size is
 // checked before it is read, so a huge file costs no memory.
-bool readImportFile(const std::string& file, std::string& out, std::string& error) {
+bool readImportText(const std::string& file, std::string& out, std::string& error) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot read " + file + ": " + std::strerror(errno);
@@ -331,13 +331,22 @@ KeyValueStoreTransfer::Result KeyValueStoreTransfer::exportToFile(const KeyValue
     return Result::Done;
 }
 
+KeyValueStoreTransfer::Result KeyValueStoreTransfer::readImportFile(const std::string& file, std::string& json,
+                                                                    std::string& error) {
+    return readImportText(file, json, error) ? Result::Done : Result::InvalidFile;
+}
+
+KeyValueStoreTransfer::Result KeyValueStoreTransfer::checkJson(const std::string& json, std::string& error) {
+    std::vector<Imported> values;
+    return readAll(json, values, error) ? Result::Done : Result::InvalidFile;
+}
+
 KeyValueStoreTransfer::Result KeyValueStoreTransfer::checkFile(const std::string& file, std::string& error) {
     std::string json;
-    std::vector<Imported> values;
-    if (!readImportFile(file, json, error)) {
+    if (!readImportText(file, json, error)) {
         return Result::InvalidFile;
     }
-    if (!readAll(json, values, error)) {
+    if (checkJson(json, error) != Result::Done) {
         error = file + ": " + error;
         return Result::InvalidFile;
     }
@@ -348,7 +357,7 @@ KeyValueStoreTransfer::Result KeyValueStoreTransfer::importFromFile(KeyValueStor
                                                                     const std::string& file,
                                                                     std::string& error) {
     std::string json;
-    if (!readImportFile(file, json, error)) {
+    if (!readImportText(file, json, error)) {
         return Result::InvalidFile;
     }
     Result result = importJson(store, json, error);

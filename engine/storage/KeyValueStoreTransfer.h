@@ -42,6 +42,10 @@ public:
     static Result importFromFile(KeyValueStore& store, const std::string& file, std::string& error);
     // Done when `file` could be imported; the check of importFromFile without a store.
     static Result checkFile(const std::string& file, std::string& error);
+    // The two halves of checkFile, for a caller that must hold the text before the file may change:
+    // reads `file` into `json` (refusing one over kMaxImportBytes unread), and checks a text.
+    static Result readImportFile(const std::string& file, std::string& json, std::string& error);
+    static Result checkJson(const std::string& json, std::string& error);
 };
 
 }  // namespace engine
