@@ -20,6 +20,7 @@
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
 #include "core/LevelRunResult.h"
+#include "data/CustomsJsonData.h"
 #include "core/ScreenPolicy.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
@@ -217,6 +218,18 @@ int runBotOnFreshSave(DesktopOptions options) {
     return status;
 }
 
+// --level N names a level that can be played: a missing file, or one whose board could never
+// end, is refused before anything starts (exit 2).
+bool levelCanStart(const DesktopOptions& options) {
+    if (options.level <= 0)
+        return true;
+    const std::string why = CustomsJsonData::whyUnplayable(options.level);
+    if (why.empty())
+        return true;
+    std::fprintf(stderr, "bubble: level %d cannot be played: %s\n", options.level, why.c_str());
+    return false;
+}
+
 bool isSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
@@ -347,6 +360,8 @@ int main(int argc, char** argv) {
         // A bot's run is seeded always, so that it is the same every time.
         srand48(options.seed);
         setUpFiles(options);
+        if (!levelCanStart(options))
+            return 2;
         // The sound guard's clock follows the frames, as in a recorded run.
         DesktopReplay::useFrameClock();
         return runBotOnFreshSave(options);
@@ -354,7 +369,7 @@ int main(int argc, char** argv) {
     if (!options.replayPath.empty() && !DesktopReplay::load(options))
         return 2;
     setUpFiles(options);
-    if (!options.replayPath.empty() && !DesktopReplay::checkLevelFile()) {
+    if ((!options.replayPath.empty() && !DesktopReplay::checkLevelFile()) || !levelCanStart(options)) {
         DesktopReplay::cleanUp();
         return 2;
     }

@@ -142,6 +142,28 @@ TEST_F(LevelMapTest, TappingLevelThreeStartsItThroughTheLoadingScreen) {
     EXPECT_NE(childOfRunningScene<PlayerAbilityScene>(GameTags::kGameLayer), nullptr);
 }
 
+// A level file that gives no shots would be a board that never ends: the loading screen leads
+// back to the map instead, and says why.
+TEST_F(LevelMapTest, ALevelThatCannotBePlayedLeadsBackToTheMap) {
+    write("EmigratedLeve/Level_3.json", "{\"BallNumber\": 0}");
+    useSearchPaths({folder_, BUBBLE_SOURCE_DIR "/Resources/", BUBBLE_GENERATED_DIR "/"});
+    startAtMainMenu();
+    UserData::sharedUserData()->SetUnlockLevel(8);
+    UserData::sharedUserData()->currentLevel = 1;
+    OperationLayer* map = openLevelMap();
+    ASSERT_NE(map, nullptr);
+    IsLockSprite* three = buttonOf(map, 3);
+    ASSERT_NE(three, nullptr);
+    touches()->tap(1, centreOf(three->getButton()));
+    step(1);
+    EXPECT_NE(firstChildOfType<BumperQiuActing>(runningScene()), nullptr);
+    stepSeconds(3);
+    EXPECT_EQ(childOfRunningScene<PlayerAbilityScene>(GameTags::kGameLayer), nullptr);
+    ASSERT_NE(mainScene(), nullptr);
+    EXPECT_NE(mainScene()->getLevelMap(), nullptr);
+    EXPECT_TRUE(logged("level 3 cannot be played (EmigratedLeve/Level_3.json gives no shots"));
+}
+
 TEST_F(LevelMapTest, TappingLevelSevenOpensTheGiftBox) {
     startAtMainMenu();
     UserData::sharedUserData()->SetUnlockLevel(8);
