@@ -84,6 +84,9 @@ run_target() {
     local dict=()
     local dict_file=$root/tests/fuzz/${name#fuzz_}.dict
     [[ -f $dict_file ]] && dict=(-dict="$dict_file")
+    # A target's own libFuzzer flags, one a line (e.g. -use_value_profile=1).
+    local options_file=$root/tests/fuzz/${name#fuzz_}.options
+    [[ -f $options_file ]] && mapfile -t -O "${#dict[@]}" dict < <(grep -v '^#' "$options_file")
     local status=0
     "$build/tests/fuzz/$name" -max_total_time="$seconds" -runs="$runs" -print_final_stats=1 \
         -artifact_prefix="$work/findings/" "${dict[@]}" "$work/corpus" >"$work/log" 2>&1 || status=$?
