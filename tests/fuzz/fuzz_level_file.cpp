@@ -5,7 +5,6 @@
 //   ./build-fuzz/tests/fuzz/fuzz_level_file -max_total_time=60 -dict=tests/fuzz/level_file.dict CORPUS_DIR
 // (seeds in tests/fuzz/corpus/fuzz_level_file/: shipped levels).
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,39 +19,24 @@
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
 
+#include "ScratchFolder.h"
+
 namespace {
 
 constexpr int kLevel = 1;
 
-std::string& scratchFolder() {
-    static std::string path;
-    return path;
-}
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-    return ::remove(path);
-}
-
-void removeScratchFolder() {
-    ::nftw(scratchFolder().c_str(), removeEntry, 8, FTW_DEPTH | FTW_PHYS);
-}
-
-// A folder in memory where there is one, searched before the shipped data, so the level file
+// The scratch folder, searched before the shipped data, so the level file
 // is the input and every table the linter checks against is the game's own.
 const std::string& levelFolder() {
-    if (scratchFolder().empty()) {
-        struct stat info;
-        std::string pattern = std::string(::stat("/dev/shm", &info) == 0 ? "/dev/shm" : "/tmp") +
-                              "/fuzz_level_file-XXXXXX";
-        if (!mkdtemp(&pattern[0]))
-            std::abort();
-        scratchFolder() = pattern + "/";
-        std::atexit(removeScratchFolder);
-        ::mkdir((scratchFolder() + "EmigratedLeve").c_str(), 0755);
+    static bool made = false;
+    const std::string& path = fuzzscratch::folder("fuzz_level_file");
+    if (!made) {
+        made = true;
+        ::mkdir((path + "EmigratedLeve").c_str(), 0755);
         engine::setLogSink([](const std::string&) {});
-        engine::FileUtils::getInstance()->setSearchPaths({scratchFolder(), BUBBLE_SOURCE_DIR "/Resources/"});
+        engine::FileUtils::getInstance()->setSearchPaths({path, BUBBLE_SOURCE_DIR "/Resources/"});
     }
-    return scratchFolder();
+    return path;
 }
 
 void writeLevel(const std::string& bytes) {
