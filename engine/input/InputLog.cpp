@@ -189,7 +189,9 @@ bool InputLog::parse(const std::string& text, InputLog& out, std::string& error)
     bool frameTimeSeen = false;
     while (std::getline(in, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r')
+        // Windows line ends, and any further carriage returns before them: a header value never
+        // ends in one, so the log writes back as it read.
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         const std::vector<std::string> w = words(line);
         if (w.empty() || line[0] == '#')  // blank lines, even of spaces only, and comments

@@ -121,3 +121,16 @@ TEST(InputLogTest, LinesOfOnlyBlanksAreSkipped) {
     ASSERT_TRUE(InputLog::parse(std::string(kHeader) + " \t \nend 100000000\n", log, error)) << error;
     EXPECT_EQ(log.frames, 100000000u);
 }
+
+// A header value read from a line with carriage returns before its end writes back to the same
+// log (the fuzz target found "seed 5\r\r\n" reading as "5\r", then as "5").
+TEST(InputLogTest, CarriageReturnsBeforeALineEndAreNotPartOfTheValue) {
+    InputLog log;
+    std::string error;
+    ASSERT_TRUE(InputLog::parse("bubble-input-log 1\r\nseed 5\r\r\r\nframe-time 0x1p-6\r\nevents\nend 0\r\r\n", log, error))
+        << error;
+    EXPECT_EQ(log.header("seed"), "5");
+    InputLog again;
+    ASSERT_TRUE(InputLog::parse(log.toText(), again, error)) << error;
+    EXPECT_EQ(again.headers(), log.headers());
+}
