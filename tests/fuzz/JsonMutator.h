@@ -51,16 +51,20 @@ inline std::vector<Node> allValues(rapidjson::Document& document) {
     return out;
 }
 
-// Numbers a field is most often checked against: small whole numbers, the byte range, limits.
+// Numbers a field is most often checked against: the byte range (colours, opacities) half of the
+// time, then small whole numbers, limits, and fractions.
 inline Json interestingNumber(std::mt19937& rng) {
     static const int64_t kEdges[] = {-1, 0, 1, 2, 3, 100, 127, 128, 255, 256, 1000, 65535, 65536, 2147483647,
                                      -2147483648LL, 4294967296LL};
-    switch (rng() % 4) {
+    switch (rng() % 8) {
         case 0:
-            return Json(static_cast<int>(rng() % 256));
         case 1:
-            return Json(static_cast<int>(rng() % 16));
         case 2:
+        case 3:
+            return Json(static_cast<int>(rng() % 256));
+        case 4:
+            return Json(static_cast<int>(rng() % 16));
+        case 5:
             return Json(static_cast<int64_t>(kEdges[rng() % (sizeof kEdges / sizeof kEdges[0])]));
         default:
             return Json(static_cast<double>(rng() % 2000) / 8.0 - 50.0);
@@ -75,10 +79,12 @@ inline void changeOne(rapidjson::Document& document, std::mt19937& rng) {
         if (node.value->IsNumber())
             numbers.push_back(node);
     }
-    // Numbers are where value-gated faults hide: they are chosen half of the time.
-    const Node target = !numbers.empty() && rng() % 2 ? numbers[rng() % numbers.size()] : values[rng() % values.size()];
+    // Numbers are where value-gated faults hide: one is chosen three times in four, and then most
+    // often given another value outright.
+    const bool number = !numbers.empty() && rng() % 4 != 0;
+    const Node target = number ? numbers[rng() % numbers.size()] : values[rng() % values.size()];
     Json& value = *target.value;
-    switch (rng() % 8) {
+    switch (number && rng() % 2 ? 0 : rng() % 8) {
         case 0:
         case 1:
             value = interestingNumber(rng);
@@ -155,7 +161,7 @@ inline size_t mutate(uint8_t* data, size_t size, size_t maxSize, unsigned seed) 
     document.Parse<rapidjson::kParseIterativeFlag>(reinterpret_cast<const char*>(data), size);
     if (document.HasParseError() || rng() % 4 == 0)
         return LLVMFuzzerMutate(data, size, maxSize);
-    const unsigned changes = 1 + rng() % 3;
+    const unsigned changes = 1 + rng() % 2;
     for (unsigned i = 0; i < changes; ++i)
         changeOne(document, rng);
     rapidjson::StringBuffer buffer;
