@@ -7,6 +7,12 @@ cell by cell, and turned into Resources/EmigratedLeve/Level_<n>.json by this too
     tools/levels.py build [N ...]     write the level files of the given (default: all) sources
     tools/levels.py check             exit 1 if a level file differs from what its source makes
     tools/levels.py import N [N ...]  write a source from an existing level file
+    tools/levels.py preview N [N ...] a PNG of each level's whole board as the game draws it,
+                                      in build/previews/Level_<n>.png
+    tools/levels.py sheet [FILE]      previews of every shipped level in one picture
+                                      (default build/previews/levels.png)
+
+preview and sheet use the build's program and tools (BUBBLE_BUILD, default build/).
 
 Source format (assets-src/levels/README.md has an example):
     # comment                            anywhere; also after a line's content
@@ -27,7 +33,9 @@ spaces do not matter.
 """
 import json
 import os
+import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCES = os.path.join(ROOT, "assets-src", "levels")
@@ -269,13 +277,58 @@ def import_level(number):
     print(f"wrote {os.path.relpath(source_path(number), ROOT)}")
 
 
+def build_folder():
+    return os.environ.get("BUBBLE_BUILD", os.path.join(ROOT, "build"))
+
+
+def preview_path(number):
+    return os.path.join(build_folder(), "previews", f"Level_{number}.png")
+
+
+def preview(numbers):
+    """Runs the game's own drawing of each level's whole board into a picture; a throwaway save."""
+    program = os.path.join(build_folder(), "app", "desktop", "bubble")
+    if not os.access(program, os.X_OK):
+        raise SourceError(f"{program} is missing: build the program first (make build)")
+    os.makedirs(os.path.dirname(preview_path(0)), exist_ok=True)
+    env = dict(os.environ)
+    if not env.get("DISPLAY") and not env.get("WAYLAND_DISPLAY"):
+        env["SDL_VIDEODRIVER"] = "dummy"
+    with tempfile.TemporaryDirectory(prefix="bubble-preview-") as save:
+        for number in numbers:
+            out = preview_path(number)
+            run = subprocess.run([program, "--preview", str(number), "--screenshot", out, "--frames", "3",
+                                  "--save-dir", save], env=env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE, text=True)
+            if run.returncode != 0:
+                raise SourceError(f"the preview of level {number} failed: {run.stderr.strip()}")
+            print(f"wrote {os.path.relpath(out, ROOT)}")
+
+
+def sheet(out):
+    numbers = shipped_numbers()
+    preview(numbers)
+    tool = os.path.join(build_folder(), "tools", "level_sheet")
+    if not os.access(tool, os.X_OK):
+        raise SourceError(f"{tool} is missing: build the tools first (make build)")
+    out = out or os.path.join(build_folder(), "previews", "levels.png")
+    run = subprocess.run([tool, out, "10"] + [preview_path(n) for n in numbers])
+    if run.returncode != 0:
+        raise SourceError("the contact sheet cannot be made")
+
+
 def main(argv):
-    if len(argv) < 2 or argv[1] not in ("build", "check", "import"):
+    if len(argv) < 2 or argv[1] not in ("build", "check", "import", "preview", "sheet"):
         print(__doc__.strip())
         return 2
     try:
+        if argv[1] == "sheet":
+            sheet(argv[2] if len(argv) > 2 else None)
+            return 0
         numbers = [int(n) for n in argv[2:]]
-        if argv[1] == "build":
+        if argv[1] == "preview":
+            preview(numbers or shipped_numbers())
+        elif argv[1] == "build":
             build(numbers)
         elif argv[1] == "check":
             return check()

@@ -5,10 +5,10 @@
 
 class Shoot;
 
-// What the board and its bubbles ask of the in-level HUD: the shot budget, the goal, the score,
-// the height of the upper panel and the sound cues. The HUD layer implements it; the board keeps
-// a non-owning pointer and skips every call while none is set. The bottom field's points and
-// cues come with it (FieldHud).
+// What the board and its bubbles ask of the in-level HUD: the shot budget, the goal, the score and
+// the height of the upper panel. The HUD layer implements it; the board keeps a non-owning
+// pointer and skips every call while none is set. The sound cues and the bottom field's points
+// come with it (FieldHud).
 class BoardHud : public FieldHud {
 public:
     virtual ~BoardHud() = default;
@@ -34,16 +34,6 @@ public:
     // A popping bubble or a prop's burst: start its goal icon flight.
     virtual void showRemoveBubble(Shoot* bubble) = 0;
 
-    // --- sound cues the board and its bubbles play ---
-    virtual void musicBubbleRemove() = 0;
-    virtual void musicLightBubbleSpark() = 0;
-    virtual void musicRockRemove() = 0;
-    virtual void musicBlackHoleBlast() = 0;
-    virtual void musicBombExplode() = 0;
-    virtual void musicFlameBubble() = 0;
-    virtual void musicGemBreak() = 0;
-    virtual void musicSwitchBubble() = 0;
-
     // --- what the rule engine reports (a HUD that does not care leaves them empty) ---
     // The combo count after every fixed shot: 0 after a miss.
     virtual void gameComb(int combo) { (void)combo; }
@@ -51,10 +41,4 @@ public:
     virtual void popStarNumber() {}
     // The board is at rest after the last shot, or the bonus throw is over: end the level.
     virtual void gameOver() {}
-    virtual void musicShotNotRemove() {}
-    virtual void musicComplete() {}
-    virtual void musicFireEndBubbleSpark() {}
-    virtual void musicShotLaveBubble() {}
-    virtual void musicCollodeBucket() {}
-    virtual void musicBubbleHitWall() {}
 };

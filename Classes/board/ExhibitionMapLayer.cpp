@@ -169,7 +169,7 @@ void ExhibitionMapLayer::createCeiling() {
         engine::log("Board: \"%s\" is missing; the ceiling stays invisible", kCeilingPicture);
         ceilingPicture_ = engine::Node::create();
     }
-    ceilingPicture_->setTag(kCeilingTag);
+    ceilingPicture_->setTag(TouchListener::kCeilingTag);
     addChild(ceilingPicture_, 0);
     const bool sideBar = GlobalData::sharedGlobalData()->haveSideBar;
     b2BodyDef def;
@@ -233,7 +233,7 @@ void ExhibitionMapLayer::setBroundBox() {
     addEdge(b2Vec2(0, 0), b2Vec2(static_cast<float>(static_cast<int>(win.width)) / grid::kPtm, 0), nullptr);
     for (float x : {0.0f, right}) {
         engine::Node* marker = engine::Node::create();
-        marker->setTag(kWallTag);
+        marker->setTag(TouchListener::kWallTag);
         addChild(marker, 0);
         addEdge(b2Vec2(x, top), b2Vec2(x, 0), marker);
     }
@@ -311,14 +311,14 @@ bool ExhibitionMapLayer::GetRowColIsNullByPos(int x, int y) const {
     std::vector<RowCol> around;
     for (const Shoot* bubble : bubbleList_) {
         const BUBBLE_DATA& data = bubble->getBubbleData();
-        if (data.funcType == 1 || !bubble->getIsAnchored() || !bubble->getSprite()) {
+        if (data.funcType == kFunctionAir || !bubble->getIsAnchored() || !bubble->getSprite()) {
             continue;
         }
         const engine::Vec2 at = bubble->getSprite()->getPosition();
         if (distance(px, py, at.x, at.y + scrollOffset_) < grid::kBlockingDistance) {
             return false;
         }
-        if (data.armFileNum > 0 || data.funcType == 6) {
+        if (data.armFileNum > 0 || data.funcType == kFunctionGem) {
             around.clear();
             GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
             for (const RowCol& cell : around) {
@@ -359,6 +359,19 @@ bool ExhibitionMapLayer::placeDownPiece(int row, int col, BumperQiuDown* piece) 
         return false;
     }
     return downGrid_.set(row, col, piece);
+}
+
+Shoot* ExhibitionMapLayer::fixBubble(const BUBBLE_DATA& data, RowCol cell) {
+    Shoot* bubble = Shoot::create(data, this);
+    if (!bubble) {
+        return nullptr;
+    }
+    bubble->initBody(getWorld(), anchorBody_, cell, true, ScollRollLayer::kGridBodyIndex);
+    container_->addChild(bubble, kContainerZ);
+    setBubble(cell.row, cell.col, bubble);
+    bubble->setRowColIndex(cell.row, cell.col);
+    addBubbleToList(bubble);
+    return bubble;
 }
 
 bool ExhibitionMapLayer::removeBubbleFromList(Shoot* bubble) {

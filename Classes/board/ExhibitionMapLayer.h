@@ -11,6 +11,7 @@
 
 class b2Body;
 class b2World;
+struct BUBBLE_DATA;
 class BoardHud;
 class BoardRules;
 class BumperQiuDown;
@@ -39,8 +40,6 @@ public:
     static constexpr int kReadyZ = 4999;
     static constexpr int kDownPieceZ = 800;
     static constexpr int kScrollerZ = 2;
-    static constexpr int kCeilingTag = 9999;
-    static constexpr int kWallTag = 65824;
     static constexpr int kReadyActionTag = 999999;
     static constexpr float kShotSpeed = 50.0f;  // metres per second
     static constexpr const char* kCeilingPicture = "MasterMap/top.png";
@@ -85,6 +84,10 @@ public:
     bool setDownPiece(int row, int col, BumperQiuDown* piece) { return downGrid_.set(row, col, piece); }
     // The same checks as placeBubble, for a lower piece.
     bool placeDownPiece(int row, int col, BumperQiuDown* piece);
+    // Fixes a new grid bubble of `data` into `cell`, which the caller has found free: its body
+    // hangs on springs from the anchor, it joins the bubble container, the grid and the end of
+    // the bubble list. Null when the bubble cannot be made.
+    Shoot* fixBubble(const BUBBLE_DATA& data, RowCol cell);
 
     // --- board bubble list (insertion order) ---
     std::vector<Shoot*>& getBubbleList() { return bubbleList_; }

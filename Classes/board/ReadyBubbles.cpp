@@ -293,7 +293,7 @@ void ReadyBubbles::exchangeReadyBubble() {
     first_->removeJoint();
     second_->removeJoint();
     if (board_->getHud()) {
-        board_->getHud()->musicSwitchBubble();
+        board_->getHud()->playCue(SoundCue::SwitchBubble);
     }
     current_ = first_;
     partner_ = second_;

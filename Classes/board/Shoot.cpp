@@ -1,7 +1,5 @@
 #include "board/Shoot.h"
 
-#include <cstdlib>
-
 #include <box2d/box2d.h>
 
 #include "board/BoardHud.h"
@@ -13,6 +11,7 @@
 #include "bottom/UpBumperQiuCSV.h"
 #include "data/BGMControl.h"
 #include "data/NumberedPattern.h"
+#include "data/RandomUnit.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/core/Log.h"
@@ -24,11 +23,6 @@ const char* const kLeaveTimer = "shoot_leave";
 const char* const kGemShape = "gem";
 const char* const kCoverRemove = "vfx_yunduo_Remove";
 const int kReadyKindRows = 8;
-
-// One draw in [0, 1) from the game's seeded source.
-double randomUnit() {
-    return static_cast<double>(lrand48()) * (1.0 / 2147483648.0);
-}
 
 uintptr_t asUserData(engine::Node* node) {
     return reinterpret_cast<uintptr_t>(node);
@@ -78,7 +72,7 @@ bool tableHasKind(const std::string& key) {
 std::string fallbackReadyKind() {
     const std::vector<BUBBLE_DATA>& rows = BumperQiuCSVData::SharedBubbleDate()->GetBubbleDate();
     for (const BUBBLE_DATA& row : rows) {
-        if (row.funcType == 0) {
+        if (row.funcType == kFunctionNormal) {
             return row.key;
         }
     }
@@ -467,33 +461,33 @@ void Shoot::pop() {
     if (sprite_ && hud) {
         const engine::Vec2 at(sprite_->getPositionX(), sprite_->getPositionY() + scrollOffset());
         switch (data_.funcType) {
-            case 0:
+            case kFunctionNormal:
                 hud->addScore(5, at, this);
-                hud->musicBubbleRemove();
+                hud->playCue(SoundCue::BubbleRemove);
                 break;
-            case 1:
+            case kFunctionAir:
                 hud->addScore(20, at, this);
-                hud->musicBubbleRemove();
+                hud->playCue(SoundCue::BubbleRemove);
                 break;
-            case 2:
-                hud->musicLightBubbleSpark();
+            case kFunctionLightning:
+                hud->playCue(SoundCue::LightBubbleSpark);
                 break;
-            case 3:
-                hud->musicRockRemove();
+            case kFunctionStone:
+                hud->playCue(SoundCue::RockRemove);
                 break;
-            case 4:
+            case kFunctionBlackHole:
                 hud->addScore(300, at, this);
-                hud->musicBlackHoleBlast();
+                hud->playCue(SoundCue::BlackHoleBlast);
                 break;
             default:
                 break;
         }
     }
     if (hud && getIsZhaDan()) {
-        hud->musicBombExplode();
+        hud->playCue(SoundCue::BombExplode);
     }
     if (hud && getIsHuoQiu()) {
-        hud->musicFlameBubble();
+        hud->playCue(SoundCue::FlameBubble);
     }
     if (body_ && isInGrid() && board_) {
         const engine::Vec2 cell = board_->getPosByRowAndCol(row_, column_);
@@ -501,7 +495,7 @@ void Shoot::pop() {
     }
     setIsWaitRemove(false);
     setIsRemoving(true);
-    const bool lightning = data_.funcType == 2;
+    const bool lightning = data_.funcType == kFunctionLightning;
     if (lightning) {
         setIsShanDianRemoving(true);
     } else {
@@ -530,8 +524,8 @@ void Shoot::playPopAnimation() {
     if (armName_ == "vfx_cat") {
         BGMControl::sharedSoundControl()->playEffect("catsave");
     }
-    if (data_.funcType == 6 && hud) {
-        hud->musicGemBreak();
+    if (data_.funcType == kFunctionGem && hud) {
+        hud->playCue(SoundCue::GemBreak);
     }
     animation->setFrameEventCallFunc([this](engine::Bone*, const std::string&, int, int) {
         if (board_ && board_->getHud()) {
@@ -650,7 +644,7 @@ void Shoot::removeHuoQiu() {
     setIsRemoving(true);
     BoardHud* hud = board_ ? board_->getHud() : nullptr;
     if (hud) {
-        hud->musicFlameBubble();
+        hud->playCue(SoundCue::FlameBubble);
     }
     startBurst("vfx_fireball_Remove");
 }
@@ -659,7 +653,7 @@ void Shoot::removeZhaDan() {
     setIsRemoving(true);
     BoardHud* hud = board_ ? board_->getHud() : nullptr;
     if (hud) {
-        hud->musicBombExplode();
+        hud->playCue(SoundCue::BombExplode);
     }
     startBurst("vfx_zhadan_Remove");
 }

@@ -40,9 +40,9 @@ bool TouchListener::isFlyingBubble(const engine::Node* node) {
     return bubble && bubble->getRowIndex() == -1;
 }
 
-int TouchListener::functionTypeOf(const engine::Node* node) {
+BubbleFunction TouchListener::functionTypeOf(const engine::Node* node) {
     const Shoot* bubble = bubbleOf(node);
-    return bubble ? bubble->getBubbleData().funcType : -1;
+    return bubble ? bubble->getBubbleData().funcType : kFunctionNone;
 }
 
 void TouchListener::queue(ContactList& list, b2Contact* contact) {
@@ -159,18 +159,18 @@ bool TouchListener::sortSpecial(b2Contact* contact, engine::Node* flying, engine
         return false;
     }
     switch (functionTypeOf(touched)) {
-        case 1:
+        case kFunctionAir:
             queue(kongqiList, contact);
             return true;
-        case 4:
+        case kFunctionBlackHole:
             setLandingCell(bubbleOf(flying));
             queue(heiDongList, contact);
             return true;
-        case 6:
+        case kFunctionGem:
             setLandingCell(bubbleOf(flying));
             queue(baoshiList, contact);
             return true;
-        case 2:
+        case kFunctionLightning:
             queue(shanDianList, contact);
             return true;
         default:
@@ -215,7 +215,8 @@ void TouchListener::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) 
     engine::Node* a = nodeOf(contact->GetFixtureA());
     engine::Node* b = nodeOf(contact->GetFixtureB());
     // A shot passes through air bubbles; the air list pops them.
-    if ((isFlyingBubble(a) && functionTypeOf(b) == 1) || (isFlyingBubble(b) && functionTypeOf(a) == 1)) {
+    if ((isFlyingBubble(a) && functionTypeOf(b) == kFunctionAir) ||
+        (isFlyingBubble(b) && functionTypeOf(a) == kFunctionAir)) {
         contact->SetEnabled(false);
     }
     // Falling bubbles pass through each other.
@@ -231,7 +232,7 @@ void TouchListener::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) 
         b2Fixture* fixture;
     } pairs[] = {{a, b, contact->GetFixtureA()}, {b, a, contact->GetFixtureB()}};
     for (const auto& pair : pairs) {
-        if (isFlyingBubble(pair.flying) && functionTypeOf(pair.touched) == 4) {
+        if (isFlyingBubble(pair.flying) && functionTypeOf(pair.touched) == kFunctionBlackHole) {
             b2Body* body = pair.fixture->GetBody();
             if (body->GetType() != b2_staticBody) {
                 body->SetLinearVelocity(b2Vec2(0, 0));

@@ -4,6 +4,9 @@
 
 #include <box2d/box2d.h>
 
+#include "bottom/ToyDown.h"
+#include "data/BumperQiuCSVData.h"
+
 class BoardHud;
 class ExhibitionMapLayer;
 class Shoot;
@@ -32,7 +35,7 @@ public:
     static constexpr int kBubbleTag = 8888;
     static constexpr int kCeilingTag = 9999;
     static constexpr int kWallTag = 65824;
-    static constexpr int kFuzzballTag = 75682;
+    static constexpr int kFuzzballTag = ToyDown::kHolderTag;
     static constexpr int kFirstCollectorTag = 50001;
     static constexpr int kLastCollectorTag = 50005;
     static constexpr int kFirstBucketTag = 50011;
@@ -84,7 +87,7 @@ private:
 
     static bool isBubble(const engine::Node* node);
     static bool isFlyingBubble(const engine::Node* node);
-    static int functionTypeOf(const engine::Node* node);
+    static BubbleFunction functionTypeOf(const engine::Node* node);
     static void queue(ContactList& list, b2Contact* contact);
 
     engine::Node* gameScene_ = nullptr;

@@ -1,6 +1,5 @@
 #include "bottom/Barathrum.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -10,6 +9,7 @@
 #include "bottom/GB2ShapeCache.h"
 #include "bottom/ToyDown.h"
 #include "data/GlobalData.h"
+#include "data/RandomUnit.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/core/Log.h"
@@ -21,8 +21,7 @@ namespace {
 // A uniform index below `count` from the game's one random source; a draw that rounds up to
 // `count` counts as 0.
 int randomIndex(int count) {
-    const double unit = static_cast<double>(lrand48()) * (1.0 / 2147483648.0);
-    const int index = static_cast<int>(unit * count);
+    const int index = static_cast<int>(randomUnit() * count);
     return index >= count ? 0 : index;
 }
 
@@ -240,7 +239,7 @@ void Barathrum::playTubeBall(int collectorTag) {
     }
     FieldHud* hud = board_->getFieldHud();
     if (hud) {
-        hud->musicBubbleDownToBucket();
+        hud->playCue(SoundCue::BubbleDownToBucket);
     }
     // A tube that is still emitting keeps its animation; the label shows all the same.
     if (!tube->getAnimation()->isPlaying()) {

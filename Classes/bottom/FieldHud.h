@@ -1,8 +1,9 @@
 #pragma once
 
+#include "bottom/SoundCue.h"
 #include "engine/core/Geometry.h"
 
-// What the bottom field asks of the in-level HUD: its points and its two cues. The board's HUD
+// What the bottom field asks of the in-level HUD: its points and its sound cues. The board's HUD
 // seam extends it, so the HUD answers both; a HUD that does not care leaves them empty.
 class FieldHud {
 public:
@@ -14,8 +15,7 @@ public:
         (void)points;
         (void)position;
     }
-    // A bubble dropped into a collector.
-    virtual void musicBubbleDownToBucket() {}
-    // A bubble struck a fuzzball.
-    virtual void musicCollideMao() {}
+    // Plays one cue (the field's: a bubble dropped into a collector, a bubble struck a fuzzball;
+    // the board's and the rules' through the board's seam).
+    virtual void playCue(SoundCue cue) { (void)cue; }
 };

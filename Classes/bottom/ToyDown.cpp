@@ -158,7 +158,7 @@ void ToyDown::addScore(FieldBubble* bubble) {
     const int points = hitPoints(getlevel(), comboCount(), n);
     if (FieldHud* hud = board_->getFieldHud()) {
         hud->addBigScore(points, holder_->getPosition());
-        hud->musicCollideMao();
+        hud->playCue(SoundCue::CollideMao);
     }
     if (!removing_) {
         playOnce(std::string(armatureName(level_)) + "_Hit");

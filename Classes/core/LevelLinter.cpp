@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kFunctionGem = 6;
 constexpr int kGemColours = 8;
 
 using Cell = std::pair<int, int>;
@@ -81,6 +80,13 @@ struct Board {
     std::map<Cell, std::string> kinds;  // cell -> kind key, first entry of a cell
     std::map<Cell, std::string> tiles;  // cell -> lower-piece key
     int gemCentres = 0;
+    struct GemCentre {
+        std::string where;  // as a finding names the entry
+        Cell cell;
+        int colour;
+    };
+    std::vector<GemCentre> gems;
+    std::map<Cell, int> gemParts;  // cell of a gem part -> its colour
 };
 
 const rapidjson::Value* arrayMember(const rapidjson::Value& root, const char* key, Report& report) {
@@ -132,8 +138,11 @@ void lintBubbles(const rapidjson::Value& root, const LevelLintTables& tables, Bo
         intMember(entry, "C", colour);
         if (kind->funcType == kFunctionGem && layout == 0) {
             ++board.gemCentres;
+            board.gems.push_back({where, Cell(row, col), colour});
             if (colour < 1 || colour > kGemColours)
                 report.error(where, "gem colour \"C\" " + std::to_string(colour) + " is not 1 to 8");
+        } else if (kind->funcType == kFunctionGem) {
+            board.gemParts.emplace(Cell(row, col), colour);
         }
     }
 }
@@ -164,6 +173,24 @@ void lintHanging(const Board& board, Report& report, const rapidjson::Value& roo
             !IsValidPos(row, col) || held.count(Cell(row, col)))
             continue;
         report.error(cellName("bubble", i, row, col), "the bubble does not hang from row 0");
+    }
+}
+
+// A gem's picture and body cover the six cells around its centre: each holds a part of the gem
+// ("I" not 0) of the centre's colour, or another bubble would sit under the gem.
+void lintGemParts(const Board& board, Report& report) {
+    for (const Board::GemCentre& gem : board.gems) {
+        std::vector<RowCol> around;
+        GetAround(gem.cell.first, gem.cell.second, around);
+        int parts = 0;
+        for (const RowCol& next : around) {
+            auto part = board.gemParts.find(Cell(next.row, next.col));
+            parts += part != board.gemParts.end() && part->second == gem.colour;
+        }
+        if (parts < 6)
+            report.error(gem.where,
+                         "the gem has " + std::to_string(parts) +
+                             " of its 6 parts (\"I\" not 0, its colour) on the cells around it");
     }
 }
 
@@ -369,6 +396,7 @@ std::vector<LevelFinding> LevelLinter::lint(const std::string& levelName, const 
     lintBubbles(root, tables_, board, report);
     if (root.HasMember("bubble") && root["bubble"].IsArray())
         lintHanging(board, report, root);
+    lintGemParts(board, report);
     lintTiles(root, tables_, board, report);
     std::set<std::string> readyKinds;
     lintReadyKinds(root, tables_, board, readyKinds, report);

@@ -55,8 +55,8 @@ bool PlayerAbilityScene::init() {
     addChild(effectHolder_, 0);
 
     // The HUD builds the board, which takes the world over.
-    PlayerAbilityLayer* hud =
-        PlayerAbilityLayer::create(UserData::sharedUserData()->currentLevel, this, std::move(ownedWorld_));
+    PlayerAbilityLayer* hud = PlayerAbilityLayer::create(UserData::sharedUserData()->currentLevel, this,
+                                                         std::move(ownedWorld_), effectHolder_);
     if (hud) {
         addChild(hud, 0);
     } else {
@@ -75,10 +75,6 @@ bool PlayerAbilityScene::init() {
 // Looked up each time: a HUD taken out of the scene leaves no pointer behind.
 PlayerAbilityLayer* PlayerAbilityScene::getHud() const {
     return dynamic_cast<PlayerAbilityLayer*>(getChildByTag(GameTags::kHudLayer));
-}
-
-engine::Node* PlayerAbilityScene::getEffectNode() const {
-    return effectHolder_;
 }
 
 void PlayerAbilityScene::initWord() {

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/scene/Layer.h"
-#include "hud/LevelScene.h"
 
 class b2World;
 class PlayerAbilityLayer;
@@ -16,7 +15,7 @@ class Sprite;
 // The game scene: a full-screen layer, alone in its engine scene, that owns the level's physics
 // world, shows the game background (with bars over the margins of wide screens) and routes
 // touches, the back key and the per-frame tick to the in-level HUD.
-class PlayerAbilityScene : public engine::Layer, public LevelScene {
+class PlayerAbilityScene : public engine::Layer {
 public:
     static constexpr const char* kBackground = "MasterMap/bg_game&level&main.jpg";
     static constexpr int kBarOpacity = 60;
@@ -36,9 +35,8 @@ public:
     // The in-level HUD (the child tagged as the HUD), which holds the board; null when the level
     // could not be built or the HUD has been taken away.
     PlayerAbilityLayer* getHud() const;
-    // Combo animations other than the pop are added to this empty sprite.
+    // Combo animations other than the pop are added to this empty sprite (the HUD is given it).
     engine::Sprite* getEffectHolder() const { return effectHolder_; }
-    engine::Node* getEffectNode() const override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;

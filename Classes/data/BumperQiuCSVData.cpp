@@ -52,7 +52,7 @@ BUBBLE_DATA BumperQiuCSVData::rowFromCsv(const HCSVFile& csv, int row) {
         data.armFileNum = HCSVFile::toInt(csv.getData(row, 10));
     }
     if (columns > 11) {
-        data.funcType = HCSVFile::toInt(csv.getData(row, 11));
+        data.funcType = static_cast<BubbleFunction>(HCSVFile::toInt(csv.getData(row, 11)));
     }
     if (columns > 13) {
         data.scoreText = csv.getData(row, 13);

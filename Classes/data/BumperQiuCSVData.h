@@ -6,6 +6,19 @@
 
 class HCSVFile;
 
+// What a kind of bubble does (the table's twelfth column). Unscoped, so that tables and reports
+// that list the types as numbers still read them as numbers.
+enum BubbleFunction : int {
+    kFunctionNone = -1,  // not a bubble: a wall, the ceiling, a piece
+    kFunctionNormal = 0,
+    kFunctionAir = 1,
+    kFunctionLightning = 2,
+    kFunctionStone = 3,
+    kFunctionBlackHole = 4,
+    kFunctionOtherSpecial = 5,
+    kFunctionGem = 6,
+};
+
 // One row of "FolderCSV/Qiu.csv": one kind of bubble. The last three values besides the score
 // text come from the level entry a bubble is made from.
 struct BUBBLE_DATA {
@@ -20,7 +33,7 @@ struct BUBBLE_DATA {
     std::string nameMode;   // "0": armName as is; "1": armName formatted with the gem colour
     std::string armFile;    // animation file, or a pattern with two "%d" when armFileNum > 0
     int armFileNum = 0;     // numbered variants of armFile to preload; 0 or less: armFile itself
-    int funcType = 0;       // 0 normal, 1 air, 2 lightning, 3 stone, 4 black hole, 5 other, 6 gem
+    BubbleFunction funcType = kFunctionNormal;
     int gemLayout = 0;      // level entry "I": 0 gem centre, anything else a gem part
     int gemColor = 0;       // level entry "C": current gem colour
     std::string scoreText;  // column 13, handed to the score label

@@ -8,7 +8,9 @@
 // saves its switches through the player data, the global state reads the tables.
 //
 // It lives at the bottom of the game so that a singleton of any folder can report itself, and it
-// needs no header of theirs.
+// needs no header of theirs. It reports itself to the engine's owner (engine::EngineLifetimes), so
+// that one engine teardown ends the game's singletons too, after the scenes and the application
+// and before the services they use.
 class GameLifetimes {
 public:
     // In the order of destruction.

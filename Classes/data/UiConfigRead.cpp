@@ -1,5 +1,10 @@
 #include "data/UiConfigRead.h"
 
+#include <initializer_list>
+#include <string>
+#include <type_traits>
+#include <variant>
+
 #include "data/GameLifetimes.h"
 #include "data/NumberedPattern.h"
 #include "engine/storage/FileUtils.h"
@@ -25,16 +30,51 @@ void readList(const JsonFields& root, const char* key, std::vector<Record>& list
     }
 }
 
+// One field of a record: its key in the file and the member it fills.
+template <typename Record>
+struct Field {
+    const char* key;
+    std::variant<int Record::*, float Record::*, bool Record::*, std::string Record::*> member;
+};
+
+template <typename Record>
+using Fields = std::initializer_list<Field<Record>>;
+
+// Fills the members of `record` that the table names from their keys.
+template <typename Record>
+void readFields(const JsonFields& v, Fields<Record> fields, Record& record) {
+    for (const Field<Record>& field : fields) {
+        std::visit(
+            [&](auto member) {
+                using Type = std::decay_t<decltype(record.*member)>;
+                if constexpr (std::is_same_v<Type, int>)
+                    record.*member = v.getInt(field.key);
+                else if constexpr (std::is_same_v<Type, float>)
+                    record.*member = v.getFloat(field.key);
+                else if constexpr (std::is_same_v<Type, bool>)
+                    record.*member = v.getBool(field.key);
+                else
+                    record.*member = v.getString(field.key);
+            },
+            field.member);
+    }
+}
+
+template <typename Record>
+Record readRecord(const JsonFields& v, Fields<Record> fields) {
+    Record record;
+    readFields(v, fields, record);
+    return record;
+}
+
 INITSKILL initSkill(const JsonFields& v) {
-    return INITSKILL{v.getInt("skillth"), v.getInt("num")};
+    return readRecord<INITSKILL>(v, {{"skillth", &INITSKILL::skillth}, {"num", &INITSKILL::num}});
 }
 
 GUIDITEM guidItem(const JsonFields& v) {
-    GUIDITEM item;
-    item.picname = v.getString("picname");
-    item.fontsize = v.getInt("fontsize");
-    item.noticestr = v.getString("noticestr");
-    return item;
+    return readRecord<GUIDITEM>(v, {{"picname", &GUIDITEM::picname},
+                                    {"fontsize", &GUIDITEM::fontsize},
+                                    {"noticestr", &GUIDITEM::noticestr}});
 }
 
 GUIDPARAM guidParam(const JsonFields& v) {
@@ -45,14 +85,12 @@ GUIDPARAM guidParam(const JsonFields& v) {
 }
 
 SKILLIT skillOffer(const JsonFields& v) {
-    SKILLIT offer;
-    offer.beishustr = v.getString("beishustr");
-    offer.beishunumber = v.getInt("beishunumber");
-    offer.goldstr = v.getString("goldstr");
-    offer.goldnumber = v.getInt("goldnumber");
-    offer.picpath = v.getString("picpath");
-    offer.scal = v.getFloat("scal");
-    return offer;
+    return readRecord<SKILLIT>(v, {{"beishustr", &SKILLIT::beishustr},
+                                   {"beishunumber", &SKILLIT::beishunumber},
+                                   {"goldstr", &SKILLIT::goldstr},
+                                   {"goldnumber", &SKILLIT::goldnumber},
+                                   {"picpath", &SKILLIT::picpath},
+                                   {"scal", &SKILLIT::scal}});
 }
 
 SKILLITEMS skillItems(const JsonFields& v) {
@@ -68,94 +106,80 @@ SKILLITEMS skillItems(const JsonFields& v) {
 }
 
 GOALMAP goalMap(const JsonFields& v) {
-    GOALMAP goal;
-    goal.key = v.getString("key");
-    goal.name = v.getString("name");
-    goal.picpath = v.getString("picpath");
-    goal.scal = v.getFloat("scal");
-    goal.armscal = v.getFloat("armscal");
-    goal.delay = v.getFloat("delay");
-    goal.static_ = v.getString("static");
-    goal.fly = v.getString("fly");
-    goal.collect = v.getString("collect");
-    goal.remove = v.getString("remove");
-    goal.armpath = v.getString("armpath");
-    return goal;
+    return readRecord<GOALMAP>(v, {{"key", &GOALMAP::key},
+                                   {"name", &GOALMAP::name},
+                                   {"picpath", &GOALMAP::picpath},
+                                   {"scal", &GOALMAP::scal},
+                                   {"armscal", &GOALMAP::armscal},
+                                   {"delay", &GOALMAP::delay},
+                                   {"static", &GOALMAP::static_},
+                                   {"fly", &GOALMAP::fly},
+                                   {"collect", &GOALMAP::collect},
+                                   {"remove", &GOALMAP::remove},
+                                   {"armpath", &GOALMAP::armpath}});
 }
 
 SCOREPARAM scoreParam(const JsonFields& v) {
-    SCOREPARAM style;
-    style.socre = v.getInt("socre");
-    style.setcolor = v.getBool("setcolor");
-    style.colorr = v.getInt("colorr");
-    style.colorg = v.getInt("colorg");
-    style.colorb = v.getInt("colorb");
-    style.displaytime = v.getFloat("displaytime");
-    style.ydistance = v.getFloat("ydistance");
-    style.scalx = v.getFloat("scalx");
-    style.scaly = v.getFloat("scaly");
-    style.atlaspng = v.getString("atlaspng");
-    style.width = v.getInt("width");
-    style.height = v.getInt("height");
-    return style;
+    return readRecord<SCOREPARAM>(v, {{"socre", &SCOREPARAM::socre},
+                                      {"setcolor", &SCOREPARAM::setcolor},
+                                      {"colorr", &SCOREPARAM::colorr},
+                                      {"colorg", &SCOREPARAM::colorg},
+                                      {"colorb", &SCOREPARAM::colorb},
+                                      {"displaytime", &SCOREPARAM::displaytime},
+                                      {"ydistance", &SCOREPARAM::ydistance},
+                                      {"scalx", &SCOREPARAM::scalx},
+                                      {"scaly", &SCOREPARAM::scaly},
+                                      {"atlaspng", &SCOREPARAM::atlaspng},
+                                      {"width", &SCOREPARAM::width},
+                                      {"height", &SCOREPARAM::height}});
 }
 
 LAVEBUBBLECOLOR remainingColour(const JsonFields& v) {
-    LAVEBUBBLECOLOR colour;
-    colour.num = v.getInt("num");
-    colour.colorr = v.getInt("colorr");
-    colour.colorg = v.getInt("colorg");
-    colour.colorb = v.getInt("colorb");
-    colour.scalx = v.getFloat("scalx");
-    colour.scaly = v.getFloat("scaly");
-    return colour;
+    return readRecord<LAVEBUBBLECOLOR>(v, {{"num", &LAVEBUBBLECOLOR::num},
+                                           {"colorr", &LAVEBUBBLECOLOR::colorr},
+                                           {"colorg", &LAVEBUBBLECOLOR::colorg},
+                                           {"colorb", &LAVEBUBBLECOLOR::colorb},
+                                           {"scalx", &LAVEBUBBLECOLOR::scalx},
+                                           {"scaly", &LAVEBUBBLECOLOR::scaly}});
 }
 
 BUYNOTICE buyNotice(const JsonFields& v) {
-    BUYNOTICE notice;
-    notice.skillth = v.getInt("skillth");
-    notice.fontsize = v.getInt("fontsize");
-    notice.noticestr = v.getString("noticestr");
-    return notice;
+    return readRecord<BUYNOTICE>(v, {{"skillth", &BUYNOTICE::skillth},
+                                     {"fontsize", &BUYNOTICE::fontsize},
+                                     {"noticestr", &BUYNOTICE::noticestr}});
 }
 
 COMBOFONT comboFont(const JsonFields& v) {
-    COMBOFONT font;
-    font.th = v.getInt("th");
-    font.width = v.getInt("width");
-    font.heigh = v.getInt("heigh");
-    font.picpath = v.getString("picpath");
-    return font;
+    return readRecord<COMBOFONT>(v, {{"th", &COMBOFONT::th},
+                                     {"width", &COMBOFONT::width},
+                                     {"heigh", &COMBOFONT::heigh},
+                                     {"picpath", &COMBOFONT::picpath}});
 }
 
 COMBOFONTPARAM comboFontParam(const JsonFields& v) {
-    COMBOFONTPARAM param;
-    param.num = v.getInt("num");
-    param.armname = v.getString("armname");
-    param.exchangebone = v.getString("exchangebone");
-    param.scalx = v.getFloat("scalx");
-    param.scaly = v.getFloat("scaly");
-    param.addstr = v.getString("addstr");
-    param.th = v.getInt("th");
-    param.displayname = v.getString("displayname");
-    param.persetx = v.getFloat("persetx");
-    param.persety = v.getFloat("persety");
-    return param;
+    return readRecord<COMBOFONTPARAM>(v, {{"num", &COMBOFONTPARAM::num},
+                                          {"armname", &COMBOFONTPARAM::armname},
+                                          {"exchangebone", &COMBOFONTPARAM::exchangebone},
+                                          {"scalx", &COMBOFONTPARAM::scalx},
+                                          {"scaly", &COMBOFONTPARAM::scaly},
+                                          {"addstr", &COMBOFONTPARAM::addstr},
+                                          {"th", &COMBOFONTPARAM::th},
+                                          {"displayname", &COMBOFONTPARAM::displayname},
+                                          {"persetx", &COMBOFONTPARAM::persetx},
+                                          {"persety", &COMBOFONTPARAM::persety}});
 }
 
 COMBOARM comboArm(const JsonFields& v) {
-    return COMBOARM{v.getInt("th"), v.getString("armpath")};
+    return readRecord<COMBOARM>(v, {{"th", &COMBOARM::th}, {"armpath", &COMBOARM::armpath}});
 }
 
 COMBOARMPARAM comboArmParam(const JsonFields& v) {
-    COMBOARMPARAM param;
-    param.num = v.getInt("num");
-    param.current = v.getBool("current");
-    param.armname = v.getString("armname");
-    param.displayname = v.getString("displayname");
-    param.persetx = v.getFloat("persetx");
-    param.persety = v.getFloat("persety");
-    return param;
+    return readRecord<COMBOARMPARAM>(v, {{"num", &COMBOARMPARAM::num},
+                                         {"current", &COMBOARMPARAM::current},
+                                         {"armname", &COMBOARMPARAM::armname},
+                                         {"displayname", &COMBOARMPARAM::displayname},
+                                         {"persetx", &COMBOARMPARAM::persetx},
+                                         {"persety", &COMBOARMPARAM::persety}});
 }
 
 }  // namespace
@@ -193,38 +217,38 @@ void UiConfigRead::readAll(const Value& document) {
     readList(root, "guid_param", guid_param, guidParam);
     readList(root, "skillitems", skillitems, skillItems);
 
-    JsonFields main = root.objectFields("mainskill");
-    mainskill.first = main.getInt("first");
-    mainskill.fscal = main.getFloat("fscal");
-    mainskill.second = main.getInt("second");
-    mainskill.sscal = main.getFloat("sscal");
-    mainskill.three = main.getInt("three");
-    mainskill.tscal = main.getFloat("tscal");
-
+    readFields<MAINSKILL>(root.objectFields("mainskill"),
+                          {{"first", &MAINSKILL::first},
+                           {"fscal", &MAINSKILL::fscal},
+                           {"second", &MAINSKILL::second},
+                           {"sscal", &MAINSKILL::sscal},
+                           {"three", &MAINSKILL::three},
+                           {"tscal", &MAINSKILL::tscal}},
+                          mainskill);
     readList(root, "goalmaps", goalmaps, goalMap);
 
-    JsonFields add5 = root.objectFields("mainadd5");
-    mainadd5.goldnumber = add5.getInt("goldnumber");
-    mainadd5.addbubblenum = add5.getInt("addbubblenum");
-
+    readFields<MAINADD5>(root.objectFields("mainadd5"),
+                         {{"goldnumber", &MAINADD5::goldnumber}, {"addbubblenum", &MAINADD5::addbubblenum}},
+                         mainadd5);
     readList(root, "scoreparam", scoreparam, scoreParam);
     readList(root, "bigscoreparam", bigscoreparam, scoreParam);
 
-    JsonFields counter = root.objectFields("lavebubbleparam");
-    lavebubbleparam.atlaspng = counter.getString("atlaspng");
-    lavebubbleparam.width = counter.getInt("width");
-    lavebubbleparam.height = counter.getInt("height");
-    lavebubbleparam.scal = counter.getFloat("scal");
-
+    readFields<LAVEBUBBLEPARAM>(root.objectFields("lavebubbleparam"),
+                                {{"atlaspng", &LAVEBUBBLEPARAM::atlaspng},
+                                 {"width", &LAVEBUBBLEPARAM::width},
+                                 {"height", &LAVEBUBBLEPARAM::height},
+                                 {"scal", &LAVEBUBBLEPARAM::scal}},
+                                lavebubbleparam);
     readList(root, "lavebubblecolor", lavebubblecolor, remainingColour);
     readList(root, "buy_notice", buy_notice, buyNotice);
 
-    JsonFields label = root.objectFields("mainlvparam");
-    mainlvparam.fontsize = label.getInt("fontsize");
-    mainlvparam.colorr = label.getInt("colorr");
-    mainlvparam.colorg = label.getInt("colorg");
-    mainlvparam.colorb = label.getInt("colorb");
-    mainlvparam.fonttype = label.getString("fonttype");
+    readFields<MAINLVPARAM>(root.objectFields("mainlvparam"),
+                            {{"fontsize", &MAINLVPARAM::fontsize},
+                             {"colorr", &MAINLVPARAM::colorr},
+                             {"colorg", &MAINLVPARAM::colorg},
+                             {"colorb", &MAINLVPARAM::colorb},
+                             {"fonttype", &MAINLVPARAM::fonttype}},
+                            mainlvparam);
 
     readList(root, "ComboFont", ComboFont, comboFont);
     readList(root, "ComboFontParam", ComboFontParam, comboFontParam);

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "board/BoardRules.h"
 #include "board/ExhibitionMapLayer.h"
@@ -16,6 +15,7 @@
 #include "data/BumperQiuCSVData.h"
 #include "data/CustomsJsonData.h"
 #include "data/GlobalData.h"
+#include "data/RandomUnit.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
@@ -40,7 +40,6 @@
 #include "hud/ComboEffects.h"
 #include "hud/LevelDialogs.h"
 #include "hud/LevelExits.h"
-#include "hud/LevelScene.h"
 #include "rules/DisappearLogic.h"
 
 namespace {
@@ -67,11 +66,6 @@ float distance(const engine::Vec2& a, const engine::Vec2& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// A 31-bit draw of the one random source scaled into [0, 1).
-double randomUnit() {
-    return static_cast<double>(lrand48()) * (1.0 / 2147483648.0);
-}
-
 engine::KeyValueStore* store() {
     return engine::KeyValueStore::getInstance();
 }
@@ -79,9 +73,9 @@ engine::KeyValueStore* store() {
 }  // namespace
 
 PlayerAbilityLayer* PlayerAbilityLayer::create(int level, engine::Node* gameScene,
-                                               std::unique_ptr<b2World> world) {
+                                               std::unique_ptr<b2World> world, engine::Node* effectNode) {
     auto* hud = new PlayerAbilityLayer();
-    return engine::autoreleased(hud, hud->init(level, gameScene, std::move(world)));
+    return engine::autoreleased(hud, hud->init(level, gameScene, std::move(world), effectNode));
 }
 
 PlayerAbilityLayer::PlayerAbilityLayer() : combo_(std::make_unique<ComboEffects>()) {
@@ -93,10 +87,13 @@ PlayerAbilityLayer::~PlayerAbilityLayer() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
 }
 
-bool PlayerAbilityLayer::init(int level, engine::Node* gameScene, std::unique_ptr<b2World> world) {
+bool PlayerAbilityLayer::init(int level, engine::Node* gameScene, std::unique_ptr<b2World> world,
+                              engine::Node* effectNode) {
     if (!Layer::init())
         return false;
+    level_ = level;
     gameScene_ = gameScene;
+    effectNode_ = effectNode;
     world_ = world.get();
     board_ = ExhibitionMapLayer::create(level, gameScene, std::move(world));
     if (!board_) {
@@ -250,7 +247,7 @@ void PlayerAbilityLayer::styleLevelLabel() {
     label->setFontSize(static_cast<float>(style.fontsize));
     label->setColor(engine::Color3B(static_cast<uint8_t>(style.colorr), static_cast<uint8_t>(style.colorg),
                                     static_cast<uint8_t>(style.colorb)));
-    label->setText("LV." + number(UserData::sharedUserData()->currentLevel));
+    label->setText("LV." + number(level_));
 }
 
 void PlayerAbilityLayer::initAcceptObserMsg() {
@@ -292,15 +289,15 @@ engine::Vec2 PlayerAbilityLayer::sideBarShift() const {
 void PlayerAbilityLayer::update(float dt) {
     board_->update(dt);
     ReadyBubbles* ready = board_->getReadyBubbles();
-    if (!allInited_ && ready && ready->canPlay()) {
+    if (!progress_.isAllInited() && ready && ready->canPlay()) {
         allInited();
-        allInited_ = true;
+        progress_.setAllInited();
     }
     refreshShow();
 }
 
 void PlayerAbilityLayer::refreshShow() {
-    setScoreString(score_);
+    setScoreString(progress_.getScore());
     setStarShow();
     setGoalState();
     if (goalPic_ && !goalPicture_.empty() && shownGoalPicture_ != goalPicture_) {
@@ -311,23 +308,24 @@ void PlayerAbilityLayer::refreshShow() {
         goalPic_->setScale(goalPictureScale_);
     refreshSlots();
     if (shotCounter_)
-        shotCounter_->setString(number(shots_));
+        shotCounter_->setString(number(progress_.getShots()));
 }
 
 void PlayerAbilityLayer::refreshSlots() {
     GlobalData* global = GlobalData::sharedGlobalData();
     for (int i = 0; i < 3; ++i) {
-        int count = global->GetXXSkillNum(slotProp_[i]);
-        slotCount_[i] = count < 0 ? 0 : count;
+        const int slot = i + 1;
+        slots_.setCount(slot, global->GetXXSkillNum(slots_.getProp(slot)));
+        const int count = slots_.getCount(slot);
         if (slotCountLabels_[i]) {
-            slotCountLabels_[i]->setStringValue(number(slotCount_[i]));
-            slotCountLabels_[i]->setVisible(slotCount_[i] >= 1);
+            slotCountLabels_[i]->setStringValue(number(count));
+            slotCountLabels_[i]->setVisible(count >= 1);
         }
         if (slotCountBacks_[i])
-            slotCountBacks_[i]->setVisible(slotCount_[i] >= 1);
+            slotCountBacks_[i]->setVisible(count >= 1);
         if (buyButtons_[i]) {
-            buyButtons_[i]->setVisible(slotCount_[i] == 0);
-            buyButtons_[i]->setEnabled(slotCount_[i] == 0);
+            buyButtons_[i]->setVisible(count == 0);
+            buyButtons_[i]->setEnabled(count == 0);
         }
     }
 }
@@ -347,12 +345,12 @@ void PlayerAbilityLayer::onTouchEnded(engine::Touch* touch, engine::Event* event
 }
 
 bool PlayerAbilityLayer::tutorialHolds() const {
-    return UiConfigRead::getInstance()->getHaveGuid(UserData::sharedUserData()->currentLevel) &&
+    return UiConfigRead::getInstance()->getHaveGuid(level_) &&
            !UserData::sharedUserData()->getIsYingdaoEnd();
 }
 
 bool PlayerAbilityLayer::pauseAllowed() const {
-    return !tutorialHolds() && !completionLock_;
+    return !tutorialHolds() && !progress_.isCompletionLocked();
 }
 
 void PlayerAbilityLayer::keyBackClicked() {
@@ -384,7 +382,7 @@ void PlayerAbilityLayer::forgetPauseDialog() {
 }
 
 void PlayerAbilityLayer::mainBtCallback(engine::Widget* widget, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended || shots_ <= 0 || isGoalReached())
+    if (type != engine::TouchEventType::Ended || progress_.getShots() <= 0 || isGoalReached())
         return;
     int tag = widget->getTag();
     if (tag == kPauseTag) {
@@ -395,7 +393,7 @@ void PlayerAbilityLayer::mainBtCallback(engine::Widget* widget, engine::TouchEve
     for (int i = 0; i < 3; ++i) {
         if (tag == kBuyTags[i]) {
             play("btn");
-            addBuyUi(slotProp_[i]);
+            addBuyUi(slots_.getProp(i + 1));
         }
     }
 }
@@ -404,23 +402,12 @@ void PlayerAbilityLayer::mainBtCallback(engine::Widget* widget, engine::TouchEve
 
 void PlayerAbilityLayer::addScore(int points, const engine::Vec2& position, Shoot* bubble) {
     (void)bubble;
-    // A miss leaves the factor at 0: points are then paid single, not zeroed.
-    int paid = comboMultiplier_ > 0 ? points * comboMultiplier_ : points;
-    score_ += paid;
-    makeScoreLabel(paid, position, 0, false, "");
+    makeScoreLabel(progress_.addScore(points), position, 0, false, "");
 }
 
 void PlayerAbilityLayer::addBigScore(int points, const engine::Vec2& position) {
-    score_ += points;
+    progress_.addBigScore(points);
     makeScoreLabel(points, position, 0, true, "");
-}
-
-const SCOREPARAM* PlayerAbilityLayer::chooseScoreStyle(const std::vector<SCOREPARAM>& styles, int points) {
-    for (const SCOREPARAM& style : styles) {
-        if (style.socre >= points)
-            return &style;
-    }
-    return styles.empty() ? nullptr : &styles.back();
 }
 
 void PlayerAbilityLayer::makeScoreLabel(int points, const engine::Vec2& position, int second, bool big,
@@ -428,7 +415,8 @@ void PlayerAbilityLayer::makeScoreLabel(int points, const engine::Vec2& position
     (void)second;
     (void)text;
     const UiConfigRead* config = UiConfigRead::getInstance();
-    const SCOREPARAM* style = chooseScoreStyle(big ? config->bigscoreparam : config->scoreparam, points);
+    const SCOREPARAM* style =
+        LevelProgress::chooseScoreStyle(big ? config->bigscoreparam : config->scoreparam, points);
     if (!style)
         return;
     engine::LabelAtlas* label =
@@ -455,16 +443,14 @@ void PlayerAbilityLayer::makeScoreLabel(int points, const engine::Vec2& position
 }
 
 void PlayerAbilityLayer::gameComb(int combo) {
-    comboMultiplier_ = combo;
+    progress_.setComboMultiplier(combo);
     if (combo == 5)
         play("5combo");
     combo_->show(combo);
 }
 
 void PlayerAbilityLayer::replaceComboBoneWithLabel() {
-    auto* scene = dynamic_cast<LevelScene*>(gameScene_);
-    engine::Node* holder = scene ? scene->getEffectNode() : nullptr;
-    combo_->build(*UiConfigRead::getInstance(), this, holder,
+    combo_->build(*UiConfigRead::getInstance(), this, effectNode_,
                   engine::Director::getInstance()->getVisibleSize());
 }
 
@@ -478,15 +464,11 @@ void PlayerAbilityLayer::setScoreString(int score) {
 void PlayerAbilityLayer::getUiParam() {
     const CustomsJsonData* level = CustomsJsonData::getInstance();
     UiConfigRead* config = UiConfigRead::getInstance();
-    goalType_ = level->levelType;
-    goalNumber_ = level->levelNumber;
-    star1_ = level->star1;
-    star2_ = level->star2;
-    star3_ = level->star3;
+    const int goalType = level->levelType;
     goalArmature_.clear();
-    if (goalType_ == 0)
+    if (goalType == LevelProgress::kUncoverPieces)
         goalArmature_ = DownBumperQiuCSV::SharedDownDate()->GetDownDateByKey(level->levelKey).armName;
-    else if (goalType_ == 1 || goalType_ == 2)
+    else if (goalType == LevelProgress::kPopKind || goalType == LevelProgress::kBreakGems)
         goalArmature_ = BumperQiuCSVData::SharedBubbleDate()->GetBubbleDateByKey(level->levelKey).armName;
     for (const GOALMAP& goal : config->goalmaps) {
         if (goal.key == level->levelKey) {
@@ -499,19 +481,18 @@ void PlayerAbilityLayer::getUiParam() {
         }
     }
     const MAINSKILL& slots = config->mainskill;
-    slotProp_[0] = slots.first;
-    slotProp_[1] = slots.second;
-    slotProp_[2] = slots.three;
+    slots_.setProps(slots.first, slots.second, slots.three);
     const float scales[3] = {slots.fscal, slots.sscal, slots.tscal};
     for (int i = 0; i < 3; ++i) {
-        const SKILLITEMS* item = skillItem(slotProp_[i]);
+        const SKILLITEMS* item = skillItem(slots_.getProp(i + 1));
         if (slotPics_[i] && item && !item->param[0].picpath.empty()) {
             slotPics_[i]->loadTexture(item->param[0].picpath);
             slotPics_[i]->setScale(scales[i]);
             slotScales_[i] = scales[i];
         }
     }
-    shots_ = level->ballNumber + GlobalData::sharedGlobalData()->getGiftBubbleNum();
+    progress_.start(goalType, level->levelNumber, level->star1, level->star2, level->star3,
+                    level->ballNumber + GlobalData::sharedGlobalData()->getGiftBubbleNum());
 }
 
 // A prop number outside the configuration's list has no entry (the slot keeps its layout
@@ -530,16 +511,20 @@ void PlayerAbilityLayer::sureRemoveBubble(Shoot* bubble) {
         return;
     const BUBBLE_DATA& data = bubble->getBubbleData();
     bool counts = false;
-    if (goalType_ == 1)
-        counts = bubble->getArmatureName() == goalArmature_;
-    else if (goalType_ == 2)
-        counts = data.funcType == 6 && data.gemLayout == 0;
-    else if (goalType_ == 0)
-        counts = board_->getDownPiece(bubble->getRowIndex(), bubble->getColumnIndex()) != nullptr;
-    if (counts)
-        ++popped_;
-    if (popped_ == goalNumber_)
-        isWin_ = true;
+    switch (progress_.getGoalType()) {
+        case LevelProgress::kPopKind:
+            counts = bubble->getArmatureName() == goalArmature_;
+            break;
+        case LevelProgress::kBreakGems:
+            counts = data.funcType == kFunctionGem && data.gemLayout == 0;
+            break;
+        case LevelProgress::kUncoverPieces:
+            counts = board_->getDownPiece(bubble->getRowIndex(), bubble->getColumnIndex()) != nullptr;
+            break;
+        default:
+            break;
+    }
+    progress_.bubblePopped(counts);
 }
 
 void PlayerAbilityLayer::showRemoveBubble(Shoot* bubble) {
@@ -549,16 +534,17 @@ void PlayerAbilityLayer::showRemoveBubble(Shoot* bubble) {
     int row = bubble->getRowIndex();
     int col = bubble->getColumnIndex();
     engine::Vec2 start;
-    if (goalType_ == 1) {
+    const int goalType = progress_.getGoalType();
+    if (goalType == LevelProgress::kPopKind) {
         if (bubble->getArmatureName() != goalArmature_)
             return;
         start = board_->getPosByRowAndCol(row, col);
-    } else if (goalType_ == 2) {
-        if (bubble->getBubbleData().funcType != 6)
+    } else if (goalType == LevelProgress::kBreakGems) {
+        if (bubble->getBubbleData().funcType != kFunctionGem)
             return;
         start = board_->getPosByRowAndCol(row, col);
         play("catsave");
-    } else if (goalType_ == 0) {
+    } else if (goalType == LevelProgress::kUncoverPieces) {
         BumperQiuDown* piece = board_->getDownPiece(row, col);
         if (!piece)
             return;
@@ -568,7 +554,7 @@ void PlayerAbilityLayer::showRemoveBubble(Shoot* bubble) {
     } else {
         return;
     }
-    ++launchedIcons_;
+    progress_.iconLaunched();
     flyGoalIcon(start);
 }
 
@@ -618,7 +604,7 @@ void PlayerAbilityLayer::flyGoalIcon(const engine::Vec2& from) {
 
 void PlayerAbilityLayer::moveCallback(engine::Armature* icon) {
     play("collect");
-    if (goalType_ != 0)
+    if (progress_.getGoalType() != LevelProgress::kUncoverPieces)
         addGainGoalNumber(1);
     static int checks = 0;
     scheduleOnce([this](float) { checkGameCollect(); }, "collect_check_" + number(++checks),
@@ -635,65 +621,58 @@ void PlayerAbilityLayer::moveCallback(engine::Armature* icon) {
 }
 
 void PlayerAbilityLayer::checkGameCollect() {
-    if (goalType_ != 0)
+    if (progress_.getGoalType() != LevelProgress::kUncoverPieces)
         return;
     int uncovered = 0;
     for (const DOWNDATA& tile : CustomsJsonData::getInstance()->tileList) {
         if (!board_->getBubble(tile.x, tile.y))
             ++uncovered;
     }
-    gainGoalNum_ = uncovered;
+    progress_.setUncovered(uncovered);
     addGainGoalNumber(0);
 }
 
 void PlayerAbilityLayer::popStarNumber() {
-    if (goalType_ != 0)
-        return;
-    popped_ = popped_ > 0 ? popped_ - 1 : 0;
-    launchedIcons_ = launchedIcons_ > 0 ? launchedIcons_ - 1 : 0;
-    addGainGoalNumber(-1);
+    if (progress_.pieceCovered())
+        addGainGoalNumber(-1);
 }
 
 void PlayerAbilityLayer::addGainGoalNumber(int delta) {
-    gainGoalNum_ += delta;
-    if (gainGoalNum_ < 0)
-        gainGoalNum_ = 0;
-    if (overWhileIconsFly_ && gainGoalNum_ == launchedIcons_) {
-        overWhileIconsFly_ = false;
-        setAddBubblePannelVisible(true);
-        return;
-    }
-    if (gainGoalNum_ >= goalNumber_ && !gameWin_) {
-        gameWin_ = true;
-        completionLock_ = true;
-        if (BoardRules* rules = board_->getRules())
-            rules->completiong();
+    switch (progress_.addGainGoalNumber(delta)) {
+        case LevelProgress::GoalStep::OpenOffer:
+            setAddBubblePannelVisible(true);
+            break;
+        case LevelProgress::GoalStep::StartCompletion:
+            startCompletion();
+            break;
+        case LevelProgress::GoalStep::None:
+            break;
     }
 }
 
+void PlayerAbilityLayer::startCompletion() {
+    if (BoardRules* rules = board_->getRules())
+        rules->completiong();
+}
+
 void PlayerAbilityLayer::gameOver() {
-    if (!gameWin_ && launchedIcons_ >= goalNumber_ && !useComplete_) {
+    const LevelProgress::Ending ending = progress_.gameOver();
+    if (ending == LevelProgress::Ending::StartCompletion) {
         // The icons that complete the goal are still on their way: finish the board first.
-        useComplete_ = true;
-        completionLock_ = true;
-        if (BoardRules* rules = board_->getRules())
-            rules->completiong();
+        startCompletion();
         return;
     }
-    if (usedGameOver_)
+    if (ending == LevelProgress::Ending::AlreadyEnded)
         return;
-    usedGameOver_ = true;
-    int stars = getStarNum();
+    const int stars = getStarNum();
     GlobalData* global = GlobalData::sharedGlobalData();
-    global->setCurrentGainScoreandStar(score_, stars);
-    // A level whose completion ran is won, also when falling bubbles uncovered the last pieces.
-    bool won = gameWin_ || useComplete_ || launchedIcons_ >= goalNumber_ || popped_ >= goalNumber_;
-    if (won) {
+    global->setCurrentGainScoreandStar(progress_.getScore(), stars);
+    if (ending == LevelProgress::Ending::Won) {
         if (stars >= 1)
             saveData(stars);
         global->setGameWin(stars >= 1);
         int rateLevel = store()->getIntegerForKey(kRateLevelKey, kDefaultRateLevel);
-        if (rateLevel < UserData::sharedUserData()->currentLevel) {
+        if (rateLevel < level_) {
             LevelDialogs* dialogs = LevelDialogs::installed();
             openDialog(dialogs ? dialogs->createRateDialog() : nullptr, kOfferTag);
         } else {
@@ -701,29 +680,18 @@ void PlayerAbilityLayer::gameOver() {
         }
         return;
     }
-    if (shots_ <= 0) {
+    if (ending == LevelProgress::Ending::OutOfShots) {
         global->setGameWin(false);
-        if (popped_ != gainGoalNum_)
-            overWhileIconsFly_ = true;
         setAddBubblePannelVisible(true);
     }
 }
 
-int PlayerAbilityLayer::getStarNum() const {
-    if (score_ >= star3_)
-        return 3;
-    if (score_ >= star2_)
-        return 2;
-    if (score_ >= star1_)
-        return 1;
-    return 0;
-}
-
 void PlayerAbilityLayer::saveData(int stars) {
     UserData* user = UserData::sharedUserData();
-    const int level = user->currentLevel;
-    if (user->GetLevelScore(level) < score_)
-        user->SetLevelScore(level, score_);
+    const int level = level_;
+    const int score = progress_.getScore();
+    if (user->GetLevelScore(level) < score)
+        user->SetLevelScore(level, score);
     if (user->GetLevelStarNum(level) < stars)
         user->SetLevelStarNum(level, stars);
     if (level == user->GetUnlockLevel() &&
@@ -733,43 +701,19 @@ void PlayerAbilityLayer::saveData(int stars) {
     }
 }
 
-int PlayerAbilityLayer::progressPercent(int score, int star1, int star2, int star3) {
-    if (score < 0)
-        return 0;
-    double percent = 0;
-    if (score < star1)
-        percent = 0.33 * 100 * score / star1;
-    else if (score < star2)
-        percent = 33 + 0.33 * 100 * (score - star1) / (star2 - star1);
-    else if (score < star3)
-        percent = 66 + 0.33 * 100 * (score - star2) / (star3 - star2);
-    else
-        percent = 100;
-    return static_cast<int>(percent);
-}
-
 void PlayerAbilityLayer::setStarShow() {
-    if (score_ >= star3_ && !starShown_[2]) {
-        starShown_[2] = true;
-        createStarArm(starArmatures_[2], 3);
-    }
-    if (score_ >= star2_ && !starShown_[1]) {
-        starShown_[1] = true;
-        createStarArm(starArmatures_[1], 2);
-    } else if (score_ >= star1_ && !starShown_[0]) {
-        starShown_[0] = true;
-        createStarArm(starArmatures_[0], 1);
-    }
+    for (int star : progress_.starsToStart())
+        createStarArm(starArmatures_[star - 1], star);
     if (progressBar_)
-        progressBar_->setPercent(progressPercent(score_, star1_, star2_, star3_));
+        progressBar_->setPercent(progress_.progressPercent());
 }
 
 void PlayerAbilityLayer::createStarArm(engine::Armature* star, int n) {
     (void)n;
-    ++starsInFlight_;
+    progress_.starStarted();
     musicStarBegin();
     if (!star) {
-        --starsInFlight_;
+        progress_.starArrived();
         return;
     }
     const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
@@ -799,17 +743,18 @@ void PlayerAbilityLayer::createStarArm(engine::Armature* star, int n) {
 void PlayerAbilityLayer::starMoveCallback(engine::Armature* star) {
     play("star_lighten");
     star->getAnimation()->play("vfx_goalStar_get");
-    --starsInFlight_;
+    progress_.starArrived();
 }
 
 void PlayerAbilityLayer::setGoalState() {
     if (goalLabel_)
-        goalLabel_->setStringValue(number(gainGoalNum_) + ":" + number(goalNumber_));
+        goalLabel_->setStringValue(number(progress_.getCounters().gainGoalNum) + ":" +
+                                   number(progress_.getGoalNumber()));
 }
 
 void PlayerAbilityLayer::allInited() {
     play("target");
-    if (!UiConfigRead::getInstance()->getHaveGuid(UserData::sharedUserData()->currentLevel))
+    if (!UiConfigRead::getInstance()->getHaveGuid(level_))
         return;
     LevelDialogs* dialogs = LevelDialogs::installed();
     if (engine::Node* overlay = dialogs ? dialogs->createTutorialOverlay() : nullptr)
@@ -842,9 +787,8 @@ void PlayerAbilityLayer::replaceSceneWithLoading() {
 
 void PlayerAbilityLayer::replayGameMainUi() {
     GlobalData* global = GlobalData::sharedGlobalData();
-    int level = UserData::sharedUserData()->currentLevel;
-    global->setGiftShow(level > 5);
-    global->setGiftOrGame(level > 5);
+    global->setGiftShow(level_ > 5);
+    global->setGiftOrGame(level_ > 5);
     replaceSceneWithLoading();
 }
 
@@ -854,11 +798,11 @@ void PlayerAbilityLayer::gotoLevelScrollLayer() {
 }
 
 void PlayerAbilityLayer::goToNextLevel() {
-    UserData* user = UserData::sharedUserData();
     UiConfigRead* config = UiConfigRead::getInstance();
-    if (user->currentLevel < config->getMaxConfigLevel("EmigratedLeve/Level_%d.json"))
-        ++user->currentLevel;
-    if (config->levelCount < user->currentLevel) {
+    const int next = level_ < config->getMaxConfigLevel("EmigratedLeve/Level_%d.json") ? level_ + 1 : level_;
+    // The loading screen builds the level the saved data names.
+    UserData::sharedUserData()->currentLevel = next;
+    if (config->levelCount < next) {
         if (LevelExits* exits = LevelExits::installed())
             engine::Director::getInstance()->replaceScene(exits->createMainScene(kMainScenePage));
         else
@@ -866,8 +810,8 @@ void PlayerAbilityLayer::goToNextLevel() {
         return;
     }
     GlobalData* global = GlobalData::sharedGlobalData();
-    global->setGiftShow(user->currentLevel > 5);
-    global->setGiftOrGame(user->currentLevel > 5);
+    global->setGiftShow(next > 5);
+    global->setGiftOrGame(next > 5);
     replaceSceneWithLoading();
 }
 
@@ -876,38 +820,24 @@ void PlayerAbilityLayer::redisplayMainUi() {
     refreshShow();
 }
 
-PlayerAbilityLayer::Progress PlayerAbilityLayer::getProgress() const {
-    Progress progress;
-    progress.gainGoalNum = gainGoalNum_;
-    progress.launchedIcons = launchedIcons_;
-    progress.popped = popped_;
-    progress.gameWin = gameWin_;
-    progress.isWin = isWin_;
-    progress.useComplete = useComplete_;
-    progress.usedGameOver = usedGameOver_;
-    progress.overWhileIconsFly = overWhileIconsFly_;
-    progress.allInited = allInited_;
-    progress.completionLock = completionLock_;
-    return progress;
-}
-
 void PlayerAbilityLayer::printDebugMsg() const {
+    const Progress p = getProgress();
     engine::log("%s", std::string(71, '=').c_str());
     engine::log(
         "gain_goalnum = %d    _gain_goalnum = %d    ball_number = %d    game_win = %d   used_gameover = %d   "
         "use_complate = %d",
-        gainGoalNum_, launchedIcons_, shots_, gameWin_, usedGameOver_, useComplete_);
+        p.gainGoalNum, p.launchedIcons, progress_.getShots(), p.gameWin, p.usedGameOver, p.useComplete);
     engine::log(
         "all_inited = %d      used_gameover_but_goalarm_fly = %d    is_win = %d   sign_gain_goal = %d ",
-        allInited_, overWhileIconsFly_, isWin_, popped_);
+        p.allInited, p.overWhileIconsFly, p.isWin, p.popped);
 }
 
 // --- props, shots, revive ---
 
 bool PlayerAbilityLayer::playCanTakeProp() const {
     ReadyBubbles* ready = board_->getReadyBubbles();
-    return ready && ready->getCurrentBubble() && ready->canPlay() && !ready->isBusy() && shots_ > 0 &&
-           gainGoalNum_ < goalNumber_;
+    return ready && ready->getCurrentBubble() && ready->canPlay() && !ready->isBusy() &&
+           progress_.getShots() > 0 && !progress_.isGoalReached();
 }
 
 void PlayerAbilityLayer::mainUseSkillCallback(engine::Widget* widget, engine::TouchEventType type) {
@@ -925,27 +855,35 @@ void PlayerAbilityLayer::mainUseSkillCallback(engine::Widget* widget, engine::To
     widget->runAction(engine::ScaleTo::create(kPressTime, restScale));
     if (type != engine::TouchEventType::Ended)
         return;
-    for (int i = 0; i < 3; ++i) {
-        if (widget->getTag() != kSlotTags[i])
-            continue;
-        if (slotSelected_[i]) {
+    const int slot = slotOfTag(widget->getTag());
+    if (!PropSlots::isSlot(slot))
+        return;
+    switch (slots_.touch(slot)) {
+        case PropSlots::Touch::Reselect:
             play("selectprop");
-        } else if (slotCount_[i] > 0) {
+            break;
+        case PropSlots::Touch::Select:
             play("selectprop");
-            changeUseSkillFlag(i == 0, i == 1, i == 2);
-            applySlotEffect(i + 1);
-        } else {
-            addBuyUi(slotProp_[i]);
-        }
+            storeSlotCounts();
+            applySlotEffect(slot);
+            break;
+        case PropSlots::Touch::Buy:
+            addBuyUi(slots_.getProp(slot));
+            break;
     }
 }
 
-float PlayerAbilityLayer::slotRestScale(const engine::Widget* widget) const {
-    for (int i = 0; i < 3; ++i) {
-        if (widget->getTag() == kSlotTags[i])
-            return slotScales_[i];
+int PlayerAbilityLayer::slotOfTag(int tag) {
+    for (int i = 0; i < PropSlots::kSlots; ++i) {
+        if (tag == kSlotTags[i])
+            return i + 1;
     }
-    return 1.0f;
+    return 0;
+}
+
+float PlayerAbilityLayer::slotRestScale(const engine::Widget* widget) const {
+    const int slot = slotOfTag(widget->getTag());
+    return PropSlots::isSlot(slot) ? slotScales_[slot - 1] : 1.0f;
 }
 
 void PlayerAbilityLayer::applySlotEffect(int slot) {
@@ -963,22 +901,19 @@ void PlayerAbilityLayer::applySlotEffect(int slot) {
 }
 
 void PlayerAbilityLayer::changeUseSkillFlag(bool first, bool second, bool third) {
-    const bool next[3] = {first, second, third};
+    slots_.changeSelection(first, second, third);
+    storeSlotCounts();
+}
+
+// The player's stock follows the slots' counts at once: a prop on the ready bubble is spent.
+void PlayerAbilityLayer::storeSlotCounts() {
     GlobalData* global = GlobalData::sharedGlobalData();
-    for (int i = 0; i < 3; ++i) {
-        if (slotSelected_[i])
-            ++slotCount_[i];  // the prop chosen before goes back to the stock
-        if (next[i])
-            --slotCount_[i];
-        slotSelected_[i] = next[i];
-    }
-    for (int i = 0; i < 3; ++i)
-        global->SetXXSkillNum(slotProp_[i], slotCount_[i]);
+    for (int slot = 1; slot <= PropSlots::kSlots; ++slot)
+        global->SetXXSkillNum(slots_.getProp(slot), slots_.getCount(slot));
 }
 
 void PlayerAbilityLayer::cleanUseSkillFlag() {
-    for (bool& selected : slotSelected_)
-        selected = false;
+    slots_.clearSelection();
 }
 
 void PlayerAbilityLayer::addBuyUi(int prop) {
@@ -992,31 +927,20 @@ void PlayerAbilityLayer::addBuyUi(int prop) {
     buyDialog_ = dialog;
 }
 
-const LAVEBUBBLECOLOR* PlayerAbilityLayer::chooseShotTint(const std::vector<LAVEBUBBLECOLOR>& tints,
-                                                          int shots) {
-    for (const LAVEBUBBLECOLOR& tint : tints) {
-        if (tint.num > shots)
-            return &tint;
-    }
-    return nullptr;
-}
-
 void PlayerAbilityLayer::reduceBubble(int n) {
     checkGameCollect();
     cleanUseSkillFlag();
     engine::NotificationCenter::getInstance()->postNotification(kShootNotification);
     play("shoot");
-    shots_ -= n;
-    // Once the goal is met the completion throws the shots that are left as a bonus: those are
-    // not the player's.
-    (completionLock_ ? bonusThrows_ : shotsFired_) += n;
+    progress_.takeShots(n);
     if (shotCounter_)
-        shotCounter_->setString(number(shots_));
+        shotCounter_->setString(number(progress_.getShots()));
     tintShotCounter();
 }
 
 void PlayerAbilityLayer::tintShotCounter() {
-    const LAVEBUBBLECOLOR* tint = chooseShotTint(UiConfigRead::getInstance()->lavebubblecolor, shots_);
+    const LAVEBUBBLECOLOR* tint =
+        LevelProgress::chooseShotTint(UiConfigRead::getInstance()->lavebubblecolor, progress_.getShots());
     if (!tint || !shotCounter_)
         return;
     shotCounter_->setColor(engine::Color3B(static_cast<uint8_t>(tint->colorr),
@@ -1038,7 +962,7 @@ void PlayerAbilityLayer::setAddBubblePannelVisible(bool show) {
     if (hasEndDialog() || !show)
         return;
     // The offer is open from here on: a late goal icon must not open it a second time.
-    overWhileIconsFly_ = false;
+    progress_.offerOpened();
     if (store()->getIntegerForKey(kResurrectionKey, 0) != 0) {
         openResultDialog();
         return;
@@ -1049,11 +973,11 @@ void PlayerAbilityLayer::setAddBubblePannelVisible(bool show) {
 void PlayerAbilityLayer::openOfferDialog() {
     store()->setIntegerForKey(kResurrectionKey, store()->getIntegerForKey(kResurrectionKey, 0) + 1);
     store()->flush();
-    usedGameOver_ = false;
+    progress_.revived();
     const double r = randomUnit();
     const bool videoReady = OpJni::callIsVideoReady();
     const bool rated = store()->getBoolForKey(kRateKey, false);
-    const bool rateCandidate = !rated && UserData::sharedUserData()->currentLevel >= kRateOrReviveLevel;
+    const bool rateCandidate = !rated && level_ >= kRateOrReviveLevel;
     bool revive = true;
     if (rateCandidate)
         revive = videoReady && static_cast<int>(100 * r) < kReviveChancePercent;
@@ -1064,14 +988,14 @@ void PlayerAbilityLayer::openOfferDialog() {
 }
 
 void PlayerAbilityLayer::add3Bubble(bool free) {
-    shots_ += UiConfigRead::getInstance()->add3BubbleNum;
+    progress_.addShots(UiConfigRead::getInstance()->add3BubbleNum);
     if (!free) {
         GlobalData* global = GlobalData::sharedGlobalData();
         global->SetUserGold(global->GetUserGold() - kReviveCost);
     }
     reduceBubble(0);
     board_->initReadyBubble();
-    usedGameOver_ = false;
+    progress_.revived();
 }
 
 void PlayerAbilityLayer::GameResurrection() {
@@ -1080,10 +1004,10 @@ void PlayerAbilityLayer::GameResurrection() {
         return;
     removeChildByTag(kOfferTag);
     play("buy");
-    shots_ += 3;
+    progress_.addShots(3);
     reduceBubble(0);
     board_->initReadyBubble();
-    usedGameOver_ = false;
+    progress_.revived();
 }
 
 void PlayerAbilityLayer::lateGameResurrection() {
@@ -1103,56 +1027,37 @@ void PlayerAbilityLayer::play(const char* effect) const {
     BGMControl::sharedSoundControl()->playEffect(effect, false);
 }
 
-void PlayerAbilityLayer::musicShotNotRemove() {
-    play("noeliminate");
-}
-void PlayerAbilityLayer::musicBubbleRemove() {
-    play("eliminate");
-}
-void PlayerAbilityLayer::musicRockRemove() {
-    play("rock");
-}
-void PlayerAbilityLayer::musicLightBubbleSpark() {
-    play("lightning");
-}
-void PlayerAbilityLayer::musicBlackHoleBlast() {
-    play("blackhole");
-}
-void PlayerAbilityLayer::musicGemBreak() {
-    play("gembreak");
-}
-void PlayerAbilityLayer::musicBombExplode() {
-    play("bomb");
-    OpJni::onEvent("prop_bomb", "prop_bomb", 1);
-}
-void PlayerAbilityLayer::musicFlameBubble() {
-    play("fire");
-    OpJni::onEvent("prop_fire", "prop_fire", 1);
-}
-void PlayerAbilityLayer::musicComplete() {
-    play("complete");
-}
-void PlayerAbilityLayer::musicFireEndBubbleSpark() {
-    play("fire_end");
-}
-void PlayerAbilityLayer::musicShotLaveBubble() {
-    play("bonus");
-}
-void PlayerAbilityLayer::musicCollodeBucket() {
-    play("canhit");
-}
-void PlayerAbilityLayer::musicBubbleHitWall() {
-    play("wallhit");
-}
-void PlayerAbilityLayer::musicSwitchBubble() {
-    play("switch");
-}
-void PlayerAbilityLayer::musicBubbleDownToBucket() {
-    play("b_drop_green");
-}
-void PlayerAbilityLayer::musicCollideMao() {
-    play("b_hit_maoqiu1");
-}
-void PlayerAbilityLayer::musicStarBegin() {
-    play("starbegin");
+void PlayerAbilityLayer::playCue(SoundCue cue) {
+    struct CueSound {
+        SoundCue cue;
+        const char* effect;
+        const char* event;  // analytics event, or null
+    };
+    static constexpr CueSound kCues[] = {
+        {SoundCue::ShotNotRemove, "noeliminate", nullptr},
+        {SoundCue::BubbleRemove, "eliminate", nullptr},
+        {SoundCue::RockRemove, "rock", nullptr},
+        {SoundCue::LightBubbleSpark, "lightning", nullptr},
+        {SoundCue::BlackHoleBlast, "blackhole", nullptr},
+        {SoundCue::GemBreak, "gembreak", nullptr},
+        {SoundCue::BombExplode, "bomb", "prop_bomb"},
+        {SoundCue::FlameBubble, "fire", "prop_fire"},
+        {SoundCue::Complete, "complete", nullptr},
+        {SoundCue::FireEndBubbleSpark, "fire_end", nullptr},
+        {SoundCue::ShotLaveBubble, "bonus", nullptr},
+        {SoundCue::CollodeBucket, "canhit", nullptr},
+        {SoundCue::BubbleHitWall, "wallhit", nullptr},
+        {SoundCue::SwitchBubble, "switch", nullptr},
+        {SoundCue::BubbleDownToBucket, "b_drop_green", nullptr},
+        {SoundCue::CollideMao, "b_hit_maoqiu1", nullptr},
+        {SoundCue::StarBegin, "starbegin", nullptr},
+    };
+    for (const CueSound& sound : kCues) {
+        if (sound.cue != cue)
+            continue;
+        play(sound.effect);
+        if (sound.event)
+            OpJni::onEvent(sound.event, sound.event, 1);
+        return;
+    }
 }

@@ -9,6 +9,8 @@
 #include "data/UiConfigRead.h"
 #include "engine/scene/Layer.h"
 #include "hud/LevelHud.h"
+#include "hud/LevelProgress.h"
+#include "hud/PropSlots.h"
 
 class b2World;
 class ExhibitionMapLayer;
@@ -26,11 +28,12 @@ class Widget;
 enum class TouchEventType;
 }  // namespace engine
 
-// The in-level HUD and the owner of the level's progress: the score and its combo multiplier,
-// the goal with its flying icons, the stars, the shot budget, the three props and the revive.
-// It creates the board as its first child, lays the interface of "UI/Game_UI.ExportJson" over
-// it, drives the board every frame and opens the level's dialogs (through LevelDialogs) by the
-// tags other screens look for.
+// The in-level HUD: it creates the board as its first child, lays the interface of
+// "UI/Game_UI.ExportJson" over it, drives the board every frame and opens the level's dialogs
+// (through LevelDialogs) by the tags other screens look for. The level's progress (score,
+// combo multiplier, goal counters, stars, shots and the end-of-level decision) is held by a
+// LevelProgress; the HUD shows it, flies the goal icons and stars, and handles the props and the
+// revive.
 class PlayerAbilityLayer : public engine::Layer, public BoardHud, public LevelHud {
 public:
     static constexpr int kTag = GameTags::kHudLayer;
@@ -57,7 +60,10 @@ public:
     static constexpr float kPressedScale = 0.8f;
 
     // Builds the HUD and the board of `level` in `world`, which the board owns from now on.
-    static PlayerAbilityLayer* create(int level, engine::Node* gameScene, std::unique_ptr<b2World> world);
+    // `effectNode` is the game scene's empty node below the HUD that holds the combo animations
+    // other than the pop (null: they go onto the HUD).
+    static PlayerAbilityLayer* create(int level, engine::Node* gameScene, std::unique_ptr<b2World> world,
+                                      engine::Node* effectNode);
     ~PlayerAbilityLayer() override;
 
     ExhibitionMapLayer* getBoard() const { return board_; }
@@ -81,12 +87,9 @@ public:
     void gameComb(int combo) override;
     void replaceComboBoneWithLabel();
     void setScoreString(int score);
-    int getScore() const { return score_; }
-    int getComboMultiplier() const { return comboMultiplier_; }
+    int getScore() const { return progress_.getScore(); }
+    int getComboMultiplier() const { return progress_.getComboMultiplier(); }
     ComboEffects* getComboEffects() const { return combo_.get(); }
-    // The style of a floating label for `points`: the first whose "socre" is at least the points,
-    // else the last; null without styles.
-    static const SCOREPARAM* chooseScoreStyle(const std::vector<SCOREPARAM>& styles, int points);
 
     // --- goal, stars, end of level ---
     void getUiParam();
@@ -96,9 +99,9 @@ public:
     void addGainGoalNumber(int delta);
     void checkGameCollect();
     void gameOver() override;
-    bool isGameWin() const override { return isWin_; }
-    bool isGoalReached() const override { return gainGoalNum_ >= goalNumber_; }
-    int getStarNum() const;
+    bool isGameWin() const override { return progress_.isWin(); }
+    bool isGoalReached() const override { return progress_.isGoalReached(); }
+    int getStarNum() const { return progress_.getStarNum(); }
     void saveData(int stars);
     void setStarShow();
     void setGoalState();
@@ -109,8 +112,6 @@ public:
     void goToNextLevel();
     void redisplayMainUi();
     void printDebugMsg() const;
-    // The progress bar's whole percentage for `score` against the three star thresholds.
-    static int progressPercent(int score, int star1, int star2, int star3);
 
     // --- props, shots, revive ---
     void mainUseSkillCallback(engine::Widget* widget, engine::TouchEventType type);
@@ -118,11 +119,11 @@ public:
     void cleanUseSkillFlag();
     void addBuyUi(int prop);
     void reduceBubble(int n) override;
-    int getLaveBubbleNum() const override { return shots_; }
+    int getLaveBubbleNum() const override { return progress_.getShots(); }
     // Shots fired since the level started (a replay's and a bot's result reports them).
-    int getShotsFired() const { return shotsFired_; }
+    int getShotsFired() const { return progress_.getShotsFired(); }
     // Shots the completion threw as a bonus after the goal was met.
-    int getBonusThrows() const { return bonusThrows_; }
+    int getBonusThrows() const { return progress_.getBonusThrows(); }
     void setAddBubblePannelVisible(bool show);
     void add3Bubble(bool free) override;
     void GameResurrection() override;
@@ -130,52 +131,42 @@ public:
     void refreshGold() override;
     // The pause dialog is gone: forget it.
     void forgetPauseDialog() override;
-    // The first tint record whose "num" is greater than the shots left; null when none is.
-    static const LAVEBUBBLECOLOR* chooseShotTint(const std::vector<LAVEBUBBLECOLOR>& tints, int shots);
 
     engine::Size getUpPannelSize() const override;
 
     // --- sound cues ---
-    void musicShotNotRemove() override;
-    void musicBubbleRemove() override;
-    void musicRockRemove() override;
-    void musicLightBubbleSpark() override;
-    void musicBlackHoleBlast() override;
-    void musicGemBreak() override;
-    void musicBombExplode() override;
-    void musicFlameBubble() override;
-    void musicComplete() override;
-    void musicFireEndBubbleSpark() override;
-    void musicShotLaveBubble() override;
-    void musicCollodeBucket() override;
-    void musicBubbleHitWall() override;
-    void musicSwitchBubble() override;
-    void musicBubbleDownToBucket() override;
-    void musicCollideMao() override;
-    void musicStarBegin();
+    // Plays the cue's effect (and, for the two props, its analytics event); the named cues
+    // below are the same cues by name.
+    void playCue(SoundCue cue) override;
+    void musicShotNotRemove() { playCue(SoundCue::ShotNotRemove); }
+    void musicBubbleRemove() { playCue(SoundCue::BubbleRemove); }
+    void musicRockRemove() { playCue(SoundCue::RockRemove); }
+    void musicLightBubbleSpark() { playCue(SoundCue::LightBubbleSpark); }
+    void musicBlackHoleBlast() { playCue(SoundCue::BlackHoleBlast); }
+    void musicGemBreak() { playCue(SoundCue::GemBreak); }
+    void musicBombExplode() { playCue(SoundCue::BombExplode); }
+    void musicFlameBubble() { playCue(SoundCue::FlameBubble); }
+    void musicComplete() { playCue(SoundCue::Complete); }
+    void musicFireEndBubbleSpark() { playCue(SoundCue::FireEndBubbleSpark); }
+    void musicShotLaveBubble() { playCue(SoundCue::ShotLaveBubble); }
+    void musicCollodeBucket() { playCue(SoundCue::CollodeBucket); }
+    void musicBubbleHitWall() { playCue(SoundCue::BubbleHitWall); }
+    void musicSwitchBubble() { playCue(SoundCue::SwitchBubble); }
+    void musicBubbleDownToBucket() { playCue(SoundCue::BubbleDownToBucket); }
+    void musicCollideMao() { playCue(SoundCue::CollideMao); }
+    void musicStarBegin() { playCue(SoundCue::StarBegin); }
 
     // --- state the tests and the dialogs read ---
-    struct Progress {
-        int gainGoalNum = 0;       // gain_goalnum: progress shown
-        int launchedIcons = 0;     // _gain_goalnum: goal icons launched
-        int popped = 0;            // sign_gain_goal: goal objects popped
-        bool gameWin = false;      // game_win
-        bool isWin = false;        // is_win
-        bool useComplete = false;  // use_complate
-        bool usedGameOver = false;
-        bool overWhileIconsFly = false;  // used_gameover_but_goalarm_fly
-        bool allInited = false;
-        bool completionLock = false;
-    };
-    Progress getProgress() const;
-    int getGoalType() const { return goalType_; }
-    int getGoalNumber() const { return goalNumber_; }
+    using Progress = LevelProgress::Counters;
+    Progress getProgress() const { return progress_.getCounters(); }
+    int getGoalType() const { return progress_.getGoalType(); }
+    int getGoalNumber() const { return progress_.getGoalNumber(); }
     const std::string& getGoalArmature() const { return goalArmature_; }
-    int getStarsInFlight() const { return starsInFlight_; }
-    bool isStarShown(int n) const { return n >= 1 && n <= 3 && starShown_[n - 1]; }
-    int getSlotCount(int slot) const { return slotValid(slot) ? slotCount_[slot - 1] : 0; }
-    bool isSlotSelected(int slot) const { return slotValid(slot) && slotSelected_[slot - 1]; }
-    int getSlotProp(int slot) const { return slotValid(slot) ? slotProp_[slot - 1] : 0; }
+    int getStarsInFlight() const { return progress_.getStarsInFlight(); }
+    bool isStarShown(int n) const { return progress_.isStarShown(n); }
+    int getSlotCount(int slot) const { return slots_.getCount(slot); }
+    bool isSlotSelected(int slot) const { return slots_.isSelected(slot); }
+    int getSlotProp(int slot) const { return slots_.getProp(slot); }
     engine::Node* getPauseDialog() const { return pauseDialog_; }
     engine::Node* getBuyDialog() const { return buyDialog_; }
     engine::LabelAtlas* getShotCounter() const { return shotCounter_; }
@@ -187,10 +178,13 @@ public:
 
 protected:
     PlayerAbilityLayer();
-    virtual bool init(int level, engine::Node* gameScene, std::unique_ptr<b2World> world);
+    virtual bool init(int level, engine::Node* gameScene, std::unique_ptr<b2World> world,
+                      engine::Node* effectNode);
 
 private:
-    static bool slotValid(int slot) { return slot >= 1 && slot <= 3; }
+    // The slot (1 to 3) whose picture carries `tag`; 0 for none.
+    static int slotOfTag(int tag);
+    void storeSlotCounts();
     void play(const char* effect) const;
     void buildInterface();
     void lookUpWidgets();
@@ -206,6 +200,7 @@ private:
     void openDialog(engine::Node* dialog, int tag);
     void openResultDialog();
     void openOfferDialog();
+    void startCompletion();
     engine::Vec2 sideBarShift() const;
     engine::Vec2 goalIconTarget() const;
     void flyGoalIcon(const engine::Vec2& start);
@@ -221,6 +216,7 @@ private:
     const SKILLITEMS* skillItem(int prop) const;
 
     engine::Node* gameScene_ = nullptr;
+    engine::Node* effectNode_ = nullptr;  // the game scene's, not owned
     b2World* world_ = nullptr;
     ExhibitionMapLayer* board_ = nullptr;      // child
     engine::TouchGroup* interface_ = nullptr;  // child
@@ -229,14 +225,11 @@ private:
     engine::Node* buyDialog_ = nullptr;          // child while open
     engine::LabelAtlas* shotCounter_ = nullptr;  // child of the board
 
-    // score and combos
-    int score_ = 0;
-    int comboMultiplier_ = 0;
+    int level_ = 0;  // the level the HUD was created for
+    LevelProgress progress_;
     std::unique_ptr<ComboEffects> combo_;
 
     // goal
-    int goalType_ = -1;
-    int goalNumber_ = 0;
     std::string goalArmature_;
     std::string goalPicture_;
     std::string shownGoalPicture_;  // loaded into the panel already
@@ -244,29 +237,9 @@ private:
     float iconScale_ = 1.0f;
     std::string flyMovement_;
     std::string collectMovement_;
-    int star1_ = 0, star2_ = 0, star3_ = 0;
-    int gainGoalNum_ = 0;
-    int launchedIcons_ = 0;
-    int popped_ = 0;
-    bool gameWin_ = false;
-    bool isWin_ = false;
-    bool useComplete_ = false;
-    bool usedGameOver_ = false;
-    bool overWhileIconsFly_ = false;
-    bool allInited_ = false;
-    bool completionLock_ = false;
-    bool starShown_[3] = {false, false, false};
-    int starsInFlight_ = 0;
-    int collectChecks_ = 0;  // names the recount timers of arrived icons
     engine::Armature* starArmatures_[3] = {nullptr, nullptr, nullptr};
 
-    // props and shots
-    int shots_ = 0;
-    int shotsFired_ = 0;
-    int bonusThrows_ = 0;
-    int slotProp_[3] = {0, 1, 2};
-    int slotCount_[3] = {0, 0, 0};
-    bool slotSelected_[3] = {false, false, false};
+    PropSlots slots_;
 
     // widgets (owned by the interface tree)
     engine::LoadingBar* progressBar_ = nullptr;

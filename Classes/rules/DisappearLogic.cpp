@@ -12,6 +12,7 @@
 #include "board/Shoot.h"
 #include "bottom/BottomField.h"
 #include "data/GlobalData.h"
+#include "data/RandomUnit.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -22,28 +23,15 @@
 
 namespace {
 
-constexpr int kCeilingTag = 9999;
-constexpr int kFuzzballTag = 75682;
-constexpr int kNormal = 0;
-constexpr int kAir = 1;
-constexpr int kLightning = 2;
-constexpr int kStone = 3;
-constexpr int kBlackHole = 4;
-constexpr int kGem = 6;
 constexpr float kThrowSideImpulse = 30.0f;
 constexpr float kThrowUpImpulse = 80.0f;
 
-int functionType(const Shoot* bubble) {
-    return bubble ? bubble->getBubbleData().funcType : -1;
+BubbleFunction functionType(const Shoot* bubble) {
+    return bubble ? bubble->getBubbleData().funcType : kFunctionNone;
 }
 
 bool hasTag(const engine::RefPtr<engine::Node>& node, int tag) {
     return node && node->getTag() == tag;
-}
-
-// One draw in [0, 1) from the game's seeded source.
-double randomUnit() {
-    return static_cast<double>(lrand48()) * (1.0 / 2147483648.0);
 }
 
 std::vector<RowCol> around(RowCol cell) {
@@ -212,10 +200,12 @@ void DisappearLogic::disposeContactBall() {
                 shotAndTarget(*parts, &shot, &other);
             }
         } else {
-            if (hasTag(parts->nodeA, kCeilingTag) && b && b->getRowIndex() == -1 && !b->getIsRemove()) {
+            if (hasTag(parts->nodeA, TouchListener::kCeilingTag) && b && b->getRowIndex() == -1 &&
+                !b->getIsRemove()) {
                 shot = b;
             }
-            if (hasTag(parts->nodeB, kCeilingTag) && a && a->getRowIndex() == -1 && !a->getIsRemove()) {
+            if (hasTag(parts->nodeB, TouchListener::kCeilingTag) && a && a->getRowIndex() == -1 &&
+                !a->getIsRemove()) {
                 shot = a;
             }
             ceiling = true;
@@ -310,15 +300,10 @@ Shoot* DisappearLogic::fixationNewBubble(BUBBLE_DATA data, RowCol cell) {
                     cell.col);
         return nullptr;
     }
-    Shoot* bubble = Shoot::create(data, board_);
+    Shoot* bubble = board_->fixBubble(data, cell);
     if (!bubble) {
         return nullptr;
     }
-    bubble->initBody(world_, board_->getAnchorBody(), cell, true, 2);
-    board_->getBubbleContainer()->addChild(bubble, kBubbleZ);
-    board_->setBubble(cell.row, cell.col, bubble);
-    bubble->setRowColIndex(cell.row, cell.col);
-    board_->addBubbleToList(bubble);
     if (bubble->getSprite()) {
         const engine::Vec2 at = board_->getPosByRowAndCol(cell.row, cell.col);
         bubble->getSprite()->setPosition(at.x, at.y - board_->getScrollOffset());
@@ -359,7 +344,7 @@ void DisappearLogic::execClearBubble(Shoot* bubble) {
         showMissEffect();
         combo_ = 0;
         if (hud()) {
-            hud()->musicShotNotRemove();
+            hud()->playCue(SoundCue::ShotNotRemove);
         }
         if (bottomField_) {
             bottomField_->deleteMaoQiu();
@@ -451,12 +436,12 @@ void DisappearLogic::checkRoundYunDuo(Shoot* bubble) {
 }
 
 void DisappearLogic::checkRoundBall(Shoot* bubble) {
-    if (functionType(bubble) != kNormal || !bubble->isInGrid()) {
+    if (functionType(bubble) != kFunctionNormal || !bubble->isInGrid()) {
         return;
     }
     for (const RowCol& next : around(bubble->getRowCol())) {
         Shoot* neighbour = board_->getBubble(next.row, next.col);
-        if (functionType(neighbour) == kStone) {
+        if (functionType(neighbour) == kFunctionStone) {
             removeBubble(neighbour);
             fallPair();
         }
@@ -484,8 +469,8 @@ void DisappearLogic::FallBall(const std::vector<RowCol>& cells) {
         if (!bubble) {
             continue;  // released by an earlier step of this release
         }
-        const int type = functionType(bubble);
-        if (type == kLightning) {
+        const BubbleFunction type = functionType(bubble);
+        if (type == kFunctionLightning) {
             giveBodyIfConcealed(bubble);
             checkLightningBall(bubble);
             // Whatever happened to its row, the lightning bubble leaves its cell: otherwise the
@@ -494,7 +479,8 @@ void DisappearLogic::FallBall(const std::vector<RowCol>& cells) {
                 removeBubble(bubble);
             }
             fallPair();
-        } else if (type == kAir || type == kStone || type == kBlackHole || type == 5 || type == kGem) {
+        } else if (type == kFunctionAir || type == kFunctionStone || type == kFunctionBlackHole ||
+                   type == kFunctionOtherSpecial || type == kFunctionGem) {
             releaseCell(cell, bubble);
             bubble->removeBubble();
         } else {
@@ -507,7 +493,7 @@ void DisappearLogic::FallBall(const std::vector<RowCol>& cells) {
 // --- special bubbles ---
 
 bool DisappearLogic::checkLightningBall(Shoot* bubble) {
-    if (functionType(bubble) != kLightning) {
+    if (functionType(bubble) != kFunctionLightning) {
         return false;
     }
     const int row = bubble->getRowIndex();
@@ -527,7 +513,7 @@ void DisappearLogic::disposeKongqiBall() {
     for (const Parts* parts : partsOf(listener_->kongqiList)) {
         Shoot* shot = nullptr;
         Shoot* air = nullptr;
-        if (shotAndTarget(*parts, &shot, &air) && functionType(air) == kAir) {
+        if (shotAndTarget(*parts, &shot, &air) && functionType(air) == kFunctionAir) {
             removeBubble(air);
             break;
         }
@@ -539,7 +525,7 @@ void DisappearLogic::disposeShanDianBall() {
     for (const Parts* parts : partsOf(listener_->shanDianList)) {
         Shoot* shot = nullptr;
         Shoot* lightning = nullptr;
-        if (shotAndTarget(*parts, &shot, &lightning) && functionType(lightning) == kLightning &&
+        if (shotAndTarget(*parts, &shot, &lightning) && functionType(lightning) == kFunctionLightning &&
             isInPlay(shot)) {
             checkLightningBall(lightning);
             removeBubble(shot);
@@ -555,7 +541,8 @@ bool DisappearLogic::disposeHeiDongBall() {
     for (const Parts* parts : partsOf(listener_->heiDongList)) {
         Shoot* shot = nullptr;
         Shoot* hole = nullptr;
-        if (!shotAndTarget(*parts, &shot, &hole) || functionType(hole) != kBlackHole || !isInPlay(shot)) {
+        if (!shotAndTarget(*parts, &shot, &hole) || functionType(hole) != kFunctionBlackHole ||
+            !isInPlay(shot)) {
             continue;
         }
         shot->removeBubble2();
@@ -578,7 +565,7 @@ void DisappearLogic::disposeGemBall() {
     for (const Parts* parts : partsOf(listener_->baoshiList)) {
         Shoot* shot = nullptr;
         Shoot* gem = nullptr;
-        if (!shotAndTarget(*parts, &shot, &gem) || functionType(gem) != kGem || !isInPlay(shot)) {
+        if (!shotAndTarget(*parts, &shot, &gem) || functionType(gem) != kFunctionGem || !isInPlay(shot)) {
             continue;
         }
         const int colour = colourOf(shot);
@@ -611,7 +598,7 @@ void DisappearLogic::checkGroundGem(Shoot* bubble) {
     Shoot* gemCell = nullptr;
     for (const RowCol& next : around(bubble->getRowCol())) {
         Shoot* neighbour = board_->getBubble(next.row, next.col);
-        if (functionType(neighbour) == kGem) {
+        if (functionType(neighbour) == kFunctionGem) {
             gemCell = neighbour;
             break;
         }
@@ -621,7 +608,7 @@ void DisappearLogic::checkGroundGem(Shoot* bubble) {
     }
     for (const RowCol& next : around(gemCell->getRowCol())) {
         Shoot* neighbour = board_->getBubble(next.row, next.col);
-        if (functionType(neighbour) == kGem && neighbour->getBubbleData().gemLayout == 0) {
+        if (functionType(neighbour) == kFunctionGem && neighbour->getBubbleData().gemLayout == 0) {
             disposeGemBall(neighbour, bubble);
             return;
         }
@@ -657,7 +644,7 @@ void DisappearLogic::disposeHuoQiuBall() {
             !target->isInGrid()) {
             continue;
         }
-        if (functionType(target) == kGem) {
+        if (functionType(target) == kFunctionGem) {
             board_->removeBubbleFromList(fireball);
             fireball->removeHuoQiu();
             break;
@@ -681,7 +668,7 @@ void DisappearLogic::disposeZhaDanBall() {
         const RowCol landing = board_->getLandingCell().toRowCol();
         for (const RowCol& next : around(landing)) {
             Shoot* neighbour = board_->getBubble(next.row, next.col);
-            if (neighbour && functionType(neighbour) != kGem) {
+            if (neighbour && functionType(neighbour) != kFunctionGem) {
                 removeBubble(neighbour);
             }
         }
@@ -711,7 +698,7 @@ void DisappearLogic::disposeCaiQiuBall() {
         for (int row = std::max(0, highest); row < grid::kRows; ++row) {
             for (int col = 0; col < grid::colsInRow(row); ++col) {
                 Shoot* bubble = board_->getBubble(row, col);
-                if (bubble && bubble->getBubbleData().key == key && functionType(bubble) != kGem) {
+                if (bubble && bubble->getBubbleData().key == key && functionType(bubble) != kFunctionGem) {
                     removeBubble(bubble);
                 }
             }
@@ -754,9 +741,9 @@ void DisappearLogic::disposeMaoQiuBall() {
     const std::vector<const Parts*> entries = partsOf(listener_->maoQiuList);
     if (!entries.empty() && bottomField_) {
         const Parts& first = *entries.front();
-        if (first.bubbleA && hasTag(first.nodeB, kFuzzballTag)) {
+        if (first.bubbleA && hasTag(first.nodeB, TouchListener::kFuzzballTag)) {
             bottomField_->addFuzzballScore(first.nodeB.get(), first.bubbleA.get());
-        } else if (first.bubbleB && hasTag(first.nodeA, kFuzzballTag)) {
+        } else if (first.bubbleB && hasTag(first.nodeA, TouchListener::kFuzzballTag)) {
             bottomField_->addFuzzballScore(first.nodeA.get(), first.bubbleB.get());
         }
     }
@@ -766,13 +753,13 @@ void DisappearLogic::disposeMaoQiuBall() {
 void DisappearLogic::disposeMusic() {
     if (!listener_->bucketList.empty()) {
         if (hud()) {
-            hud()->musicCollodeBucket();
+            hud()->playCue(SoundCue::CollodeBucket);
         }
         listener_->bucketList.clear();
     }
     if (!listener_->wallList.empty()) {
         if (hud()) {
-            hud()->musicBubbleHitWall();
+            hud()->playCue(SoundCue::BubbleHitWall);
         }
         listener_->wallList.clear();
     }
@@ -848,7 +835,7 @@ void DisappearLogic::completiong() {
 
 void DisappearLogic::finishBoard() {
     if (hud()) {
-        hud()->musicComplete();
+        hud()->playCue(SoundCue::Complete);
     }
     board_->setIsFinished(true);
     completionStarted_ = true;
@@ -859,7 +846,7 @@ void DisappearLogic::finishBoard() {
                    board_->getPosByRowAndCol(0, 5));
     clerReadyBubble();
     if (hud()) {
-        hud()->musicFireEndBubbleSpark();
+        hud()->playCue(SoundCue::FireEndBubbleSpark);
     }
     // Row 0 waits for its pops: nothing holds any more, every standing bubble is released.
     fallPair();
@@ -922,7 +909,7 @@ void DisappearLogic::throwOneBubble() {
         body->ApplyLinearImpulseToCenter(b2Vec2(static_cast<float>(kThrowSideImpulse * right), 0), true);
         body->ApplyLinearImpulseToCenter(b2Vec2(0, kThrowUpImpulse), true);
     }
-    hud()->musicShotLaveBubble();
+    hud()->playCue(SoundCue::ShotLaveBubble);
 }
 
 void DisappearLogic::checkThrowBubbleUpdate(float dt) {

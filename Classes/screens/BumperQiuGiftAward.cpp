@@ -1,11 +1,10 @@
 #include "screens/BumperQiuGiftAward.h"
 
-#include <stdlib.h>
-
 #include <string>
 
 #include "data/BGMControl.h"
 #include "data/GlobalData.h"
+#include "data/RandomUnit.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
@@ -58,7 +57,7 @@ int BumperQiuGiftAward::giftBubblesFor(int r, int drawNumber) {
 }
 
 int BumperQiuGiftAward::rollDraw() {
-    return static_cast<int>(static_cast<double>(lrand48()) * (1.0 / 2147483648.0) * 99);
+    return static_cast<int>(randomUnit() * 99);
 }
 
 void BumperQiuGiftAward::resetDraws() {

@@ -34,7 +34,7 @@ public:
 
     // One draw: r from 0 to 98, the run's draw number n counting from 0 -> 1, 3 or 5 bubbles.
     static int giftBubblesFor(int r, int drawNumber);
-    // r of one draw, from the C library's lrand48.
+    // r of one draw of the game's random source.
     static int rollDraw();
     // Draws made and whether the box may be tapped, shared by all gift boxes of the run.
     static int getClickTime() { return click_time; }

@@ -4,9 +4,9 @@
 
 #include "DesktopHostVideoLayer.h"
 #include "core/AppDelegate.h"
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HostRenderer.h"
-#include "engine/platform/HostView.h"
 #include "engine/platform/JniRegistry.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
@@ -158,11 +158,10 @@ bool DesktopHost::startApplication(const DesktopHostOptions& options) {
 }
 
 void DesktopHost::stopApplication() {
-    delete engine::HostApplication::getInstance();
-    engine::KeyValueStore::destroyInstance();
-    engine::HostView::destroyInstance();
+    // The engine's services in their fixed order (the scenes first, then the application with the
+    // game's singletons, the host methods with the registry); the analytics log last.
+    engine::EngineLifetimes::destroyAll();
     AnalyticsLog::destroyInstance();
-    unregisterHostMethods();
 }
 
 void DesktopHost::followWindow(engine::SdlBackend& backend) {
@@ -182,8 +181,6 @@ int runDesktopApplication(const DesktopHostOptions& options, const std::function
     } else {
         runHeadless(options.frames);
     }
-    // Scenes go first: their nodes may still reach the singletons the application destroys.
-    engine::Director::destroyInstance();
     DesktopHost::stopApplication();
     return 0;
 }

@@ -29,8 +29,9 @@ public:
     // The caller has set up the game data and save folders and runs the frames. False when the
     // application did not start.
     static bool startApplication(const DesktopHostOptions& options);
-    // At exit, after the director is gone: destroys the application (and with it the game's
-    // singletons), closes the save data and the analytics log, and removes the host plug-in.
+    // At exit: ends the engine's services in their fixed order (the scenes, the application and
+    // with it the game's singletons, the host plug-in's registry, the save data, the caches and
+    // the files), then the analytics log.
     static void stopApplication();
     // Makes the window report to the game as the phone's host reports its screen: minimising or
     // leaving the window is the move to the background and back, a resize (full screen too) is a

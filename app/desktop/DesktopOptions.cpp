@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -64,30 +65,14 @@ bool parsePoint(const std::string& text, int& x, int& y) {
     return true;
 }
 
-std::string& pathOption(DesktopOptions& options, const std::string& name) {
-    if (name == "--save-dir")
-        return options.saveDir;
-    if (name == "--export-save")
-        return options.exportSavePath;
-    if (name == "--record")
-        return options.recordPath;
-    if (name == "--replay")
-        return options.replayPath;
-    if (name == "--lint-level")
-        return options.lintLevelPath;
-    return name == "--import-save" ? options.importSavePath : options.screenshotPath;
-}
-
 // A recorded run needs what decides it (level, seed) and nothing that changes it beside the
 // input; a replay takes all of that from its log.
-bool checkReplayOptions(const DesktopOptions& options, bool framesGiven, std::string& error) {
+bool checkReplayOptions(const DesktopOptions& options, std::string& error) {
     if (!options.replayPath.empty()) {
-        if (!options.headless) {
-            error = "--replay plays a log without a window: it needs --headless";
-            return false;
-        }
-        if (options.level != 0 || options.hasSeed || framesGiven || options.hasAim || options.drop > 0 ||
-            !options.screen.empty() || !options.saveDir.empty()) {
+        // In the window a replay is watched; --frames there picks the frame a --screenshot shows.
+        const bool framesForPicture = options.framesGiven && !options.screenshotPath.empty() && !options.headless;
+        if (options.level != 0 || options.hasSeed || (options.framesGiven && !framesForPicture) || options.hasAim ||
+            options.drop > 0 || !options.screen.empty() || !options.saveDir.empty()) {
             error =
                 "--replay takes the level, seed, size, frames and save from its log: give none of "
                 "--level, --seed, --frames, --aim, --drop, --screen, --save-dir";
@@ -108,165 +93,169 @@ bool checkReplayOptions(const DesktopOptions& options, bool framesGiven, std::st
     return true;
 }
 
-}  // namespace
+using O = DesktopOptions;
 
-const char* DesktopOptions::usage() {
-    return "usage: bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
-           "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
-           "              [--demo | --demo-media] [--screen NAME [--map-offset N]]\n"
-           "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n"
-           "       bubble --level N --seed S [--headless --frames N] --record FILE\n"
-           "       bubble --headless --replay FILE [--record FILE]\n"
-           "       bubble --headless --level N [--seed S] --bot SKILL [--frames CAP]\n"
-           "       bubble --lint-levels | --lint-level FILE\n";
+// The handlers of the table. An error names what the option wants; the parser puts the option's
+// name before it.
+
+template <bool O::*Flag>
+bool setFlag(O& options, const std::string&, std::string&) {
+    options.*Flag = true;
+    return true;
 }
 
-const char* DesktopOptions::helpText() {
-    static const std::string text =
-        std::string(usage()) +
-        "\n"
-        "  --size WxH            window size in pixels (default 540x960); its shape chooses the layout\n"
-        "  --save-dir DIR        where the save data lives (default $XDG_DATA_HOME/bubble/)\n"
-        "  --level N             goes straight to level N through the loading screen\n"
-        "  --aim X,Y             with --level: holds a finger at design point X,Y once aiming is allowed\n"
-        "  --drop N              with --level: fuzzballs, and N of the lowest bubbles fall\n"
-        "  --seed N              seeds the game's one random source\n"
-        "  --headless            no window and no sound; needs --frames N\n"
-        "  --frames N            runs N frames and exits (0: until the window is closed)\n"
-        "  --screenshot FILE.png renders --frames N frames off-screen (default 1) and writes a picture\n"
-        "  --demo                the engine's demo scene instead of the game\n"
-        "  --demo-media          the engine's layouts and animations with the game's pictures\n"
-        "  --screen NAME         opens the level map (levelmap) or the gift box over it (gift) at start\n"
-        "  --map-offset N        with --screen: scrolls the level map's list N design units up\n"
-        "  --bot SKILL           with --headless --level N: beginner, average or strong plays it, prints "
-        "JSON\n"
-        "  --export-save FILE    writes the whole save as one JSON object and exits\n"
-        "  --import-save FILE    checks FILE, replaces the save with it and exits\n"
-        "  --help                prints this help and exits (also -h)\n"
-        "  --version             prints the program's version and exits\n"
-        "\n"
-        "In the window: the left mouse button is the finger, Escape or Backspace the back key,\n"
-        "F11 full screen on and off.\n";
-    return text.c_str();
+template <std::string O::*Path>
+bool takePath(O& options, const std::string& value, std::string& error) {
+    if (value.empty()) {
+        error = "needs a non-empty path";
+        return false;
+    }
+    options.*Path = value;
+    return true;
 }
 
-bool DesktopOptions::parse(int argc, char** argv, DesktopOptions& out, std::string& error) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.emplace_back(argv[i]);
-    return parse(args, out, error);
+// Takes a whole number in [min, max] into `field`, or says what the option wants.
+template <typename Field>
+bool takeNumber(const std::string& value, long min, long max, Field& field, const char* wants,
+                std::string& error) {
+    long number = 0;
+    if (!parseInteger(value, min, max, number)) {
+        error = std::string(wants) + ", not \"" + value + "\"";
+        return false;
+    }
+    field = static_cast<Field>(number);
+    return true;
 }
 
-bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error) {
-    DesktopOptions options;
-    bool framesGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "--help" || name == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (name == "--version") {
-            options.version = true;
-            continue;
-        }
-        if (name == "--headless") {
-            options.headless = true;
-            continue;
-        }
-        if (name == "--demo") {
-            options.demo = true;
-            continue;
-        }
-        if (name == "--demo-media") {
-            options.mediaDemo = true;
-            continue;
-        }
-        if (name == "--lint-levels") {
-            options.lintLevels = true;
-            continue;
-        }
-        if (name != "--size" && name != "--save-dir" && name != "--level" && name != "--seed" &&
-            name != "--frames" && name != "--screenshot" && name != "--screen" && name != "--export-save" &&
-            name != "--import-save" && name != "--map-offset" && name != "--aim" && name != "--drop" &&
-            name != "--record" && name != "--replay" && name != "--lint-level" && name != "--bot") {
-            error = "unknown option \"" + name + "\"";
-            return false;
-        }
+bool takeSize(O& o, const std::string& value, std::string& error) {
+    if (parseSize(value, o.width, o.height)) {
+        o.hasSize = true;
+        return true;
+    }
+    error = "wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
+    return false;
+}
+
+bool takeLevel(O& o, const std::string& value, std::string& error) {
+    return takeNumber(value, 1, INT_MAX, o.level, "wants a level number from 1", error);
+}
+
+// Levels the editor and the previews take: the shipped ones and new ones past them.
+bool takeEditedLevel(int& field, const std::string& value, std::string& error) {
+    return takeNumber(value, 1, 9999, field, "wants a level number from 1 to 9999", error);
+}
+
+bool takeEdit(O& o, const std::string& value, std::string& error) {
+    return takeEditedLevel(o.edit, value, error);
+}
+
+bool takePreview(O& o, const std::string& value, std::string& error) {
+    return takeEditedLevel(o.preview, value, error);
+}
+
+bool takeAim(O& o, const std::string& value, std::string& error) {
+    if (!parsePoint(value, o.aimX, o.aimY)) {
+        error = "wants a design point X,Y, not \"" + value + "\"";
+        return false;
+    }
+    o.hasAim = true;
+    return true;
+}
+
+bool takeDrop(O& o, const std::string& value, std::string& error) {
+    return takeNumber(value, 1, kMaxDrop, o.drop, "wants a number of bubbles from 1", error);
+}
+
+bool takeSeed(O& o, const std::string& value, std::string& error) {
+    o.hasSeed = takeNumber(value, LONG_MIN, LONG_MAX, o.seed, "wants a whole number", error);
+    return o.hasSeed;
+}
+
+bool takeFrames(O& o, const std::string& value, std::string& error) {
+    o.framesGiven = takeNumber(value, 0, kMaxFrames, o.frames, "wants a number of frames", error);
+    return o.framesGiven;
+}
+
+bool takeScreen(O& o, const std::string& value, std::string& error) {
+    if (!isScreen(value)) {
+        error =
+            "wants levelmap, gift or a dialog (result-win, result-lose, pause, revive, buy, rate-win, "
+            "rate-lose, tutorial), not \"" +
+            value + "\"";
+        return false;
+    }
+    o.screen = value;
+    return true;
+}
+
+bool takeMapOffset(O& o, const std::string& value, std::string& error) {
+    return takeNumber(value, -kMaxMapOffset, kMaxMapOffset, o.mapOffset,
+                      "wants a whole number of design units", error);
+}
+
+bool takeBot(O& o, const std::string& value, std::string& error) {
+    if (value != "beginner" && value != "average" && value != "strong") {
+        error = "wants beginner, average or strong, not \"" + value + "\"";
+        return false;
+    }
+    o.bot = value;
+    return true;
+}
+
+using Option = DesktopOptions::Option;
+
+const Option* findOption(const std::string& name) {
+    for (const Option& option : DesktopOptions::table()) {
+        if (name == option.name)
+            return &option;
+    }
+    return nullptr;
+}
+
+// The help's line of one option: its name and placeholder in a column, then what it does.
+std::string helpLine(const Option& option) {
+    std::string head = option.name;
+    if (option.argument)
+        head += std::string(" ") + option.argument;
+    head.resize(std::max<size_t>(head.size(), 21), ' ');
+    return "  " + head + " " + option.help + "\n";
+}
+
+// Reads the option at args[i] (and its value) into `options`; i then stands on the last argument
+// it used.
+bool takeOption(const std::vector<std::string>& args, size_t& i, DesktopOptions& options,
+                std::string& error) {
+    std::string name = args[i] == "-h" ? "--help" : args[i];
+    std::string value;
+    size_t equals = name.rfind("--", 0) == 0 ? name.find('=') : std::string::npos;
+    if (equals != std::string::npos) {
+        value = name.substr(equals + 1);
+        name.resize(equals);
+    }
+    const Option* option = findOption(name);
+    if (!option) {
+        error = "unknown option \"" + args[i] + "\"";
+        return false;
+    }
+    if (!option->argument && equals != std::string::npos) {
+        error = name + " takes no value";
+        return false;
+    }
+    if (option->argument && equals == std::string::npos) {
         if (i + 1 >= args.size()) {
             error = name + " needs a value";
             return false;
         }
-        const std::string& value = args[++i];
-        long number = 0;
-        if (name == "--size") {
-            if (!parseSize(value, options.width, options.height)) {
-                error = "--size wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
-                return false;
-            }
-        } else if (name == "--save-dir" || name == "--screenshot" || name == "--export-save" ||
-                   name == "--import-save" || name == "--record" || name == "--replay" ||
-                   name == "--lint-level") {
-            if (value.empty()) {
-                error = name + " needs a non-empty path";
-                return false;
-            }
-            pathOption(options, name) = value;
-        } else if (name == "--screen") {
-            if (!isScreen(value)) {
-                error =
-                    "--screen wants levelmap, gift or a dialog (result-win, result-lose, pause, revive, buy, "
-                    "rate-win, rate-lose, tutorial), not \"" +
-                    value + "\"";
-                return false;
-            }
-            options.screen = value;
-        } else if (name == "--bot") {
-            if (value != "beginner" && value != "average" && value != "strong") {
-                error = "--bot wants beginner, average or strong, not \"" + value + "\"";
-                return false;
-            }
-            options.bot = value;
-        } else if (name == "--map-offset") {
-            if (!parseInteger(value, -kMaxMapOffset, kMaxMapOffset, number)) {
-                error = "--map-offset wants a whole number of design units, not \"" + value + "\"";
-                return false;
-            }
-            options.mapOffset = static_cast<int>(number);
-        } else if (name == "--level") {
-            if (!parseInteger(value, 1, INT_MAX, number)) {
-                error = "--level wants a level number from 1, not \"" + value + "\"";
-                return false;
-            }
-            options.level = static_cast<int>(number);
-        } else if (name == "--drop") {
-            if (!parseInteger(value, 1, kMaxDrop, number)) {
-                error = "--drop wants a number of bubbles from 1, not \"" + value + "\"";
-                return false;
-            }
-            options.drop = static_cast<int>(number);
-        } else if (name == "--aim") {
-            if (!parsePoint(value, options.aimX, options.aimY)) {
-                error = "--aim wants a design point X,Y, not \"" + value + "\"";
-                return false;
-            }
-            options.hasAim = true;
-        } else if (name == "--seed") {
-            if (!parseInteger(value, LONG_MIN, LONG_MAX, number)) {
-                error = "--seed wants a whole number, not \"" + value + "\"";
-                return false;
-            }
-            options.seed = number;
-            options.hasSeed = true;
-        } else {  // --frames
-            if (!parseInteger(value, 0, kMaxFrames, number)) {
-                error = "--frames wants a number of frames, not \"" + value + "\"";
-                return false;
-            }
-            options.frames = static_cast<unsigned>(number);
-            framesGiven = true;
-        }
+        value = args[++i];
     }
+    if (option->take(options, value, error))
+        return true;
+    error = name + " " + error;
+    return false;
+}
+
+// What must hold between the options once all are read.
+bool checkCombinations(DesktopOptions& options, std::string& error) {
     if (!options.exportSavePath.empty() && !options.importSavePath.empty()) {
         error = "--export-save and --import-save cannot be used together";
         return false;
@@ -283,14 +272,18 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         error = "--drop drops bubbles of a level: it needs --level N";
         return false;
     }
-    if (!checkReplayOptions(options, framesGiven, error))
+    if (!checkReplayOptions(options, error))
         return false;
-    if (!options.bot.empty() && (!options.headless || options.level == 0 || !options.replayPath.empty())) {
-        error = "--bot plays a level without a window: it needs --headless and --level N (and no --replay)";
+    if (!options.bot.empty() && (options.level == 0 || !options.replayPath.empty())) {
+        error = "--bot plays a level: it needs --level N (and no --replay)";
+        return false;
+    }
+    if (options.preview > 0 && options.screenshotPath.empty()) {
+        error = "--preview draws a picture: it needs --screenshot FILE.png";
         return false;
     }
     // The bot ends its run itself; --frames is then only its frame cap.
-    if (options.headless && !framesGiven && options.replayPath.empty() && options.bot.empty()) {
+    if (options.headless && !options.framesGiven && options.replayPath.empty() && options.bot.empty()) {
         error = "--headless needs --frames N";
         return false;
     }
@@ -298,6 +291,99 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         error = "--map-offset moves the level map's list: it needs --screen levelmap or gift";
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+const std::vector<DesktopOptions::Option>& DesktopOptions::table() {
+    static const std::vector<Option> options = {
+        {"--size", "WxH", "window size in pixels (default 540x960); its shape chooses the layout", takeSize},
+        {"--save-dir", "DIR", "where the save data lives (default $XDG_DATA_HOME/bubble/)",
+         takePath<&O::saveDir>},
+        {"--level", "N", "goes straight to level N through the loading screen", takeLevel},
+        {"--aim", "X,Y", "with --level: holds a finger at design point X,Y once aiming is allowed", takeAim},
+        {"--drop", "N", "with --level: fuzzballs, and N of the lowest bubbles fall", takeDrop},
+        {"--seed", "N", "seeds the game's one random source", takeSeed},
+        {"--headless", nullptr, "no window and no sound; needs --frames N", setFlag<&O::headless>},
+        {"--frames", "N", "runs N frames and exits (0: until the window is closed)", takeFrames},
+        {"--screenshot", "FILE.png", "renders --frames N frames off-screen (default 1) and writes a picture",
+         takePath<&O::screenshotPath>},
+        {"--demo", nullptr, "the engine's demo scene instead of the game", setFlag<&O::demo>},
+        {"--demo-media", nullptr, "the engine's layouts and animations with the game's pictures",
+         setFlag<&O::mediaDemo>},
+        {"--screen", "NAME", "opens the level map (levelmap), the gift box (gift) or a dialog at start",
+         takeScreen},
+        {"--map-offset", "N", "with --screen: scrolls the level map's list N design units up", takeMapOffset},
+        {"--bot", "SKILL", "with --level N: beginner, average or strong plays it (watch it in the window), prints JSON",
+         takeBot},
+        {"--record", "FILE", "writes the run's input log (with --level N --seed S, or a --replay)",
+         takePath<&O::recordPath>},
+        {"--replay", "FILE", "plays a recorded input log again (in the window: watch it), prints JSON",
+         takePath<&O::replayPath>},
+        {"--edit", "N", "the level editor on level N (a new level when it has no source)", takeEdit},
+        {"--preview", "N", "with --screenshot: a picture of level N's whole board", takePreview},
+        {"--data-dir", "DIR", "a folder of game data read before the game's own (a level file there wins)",
+         takePath<&O::dataDir>},
+        {"--lint-levels", nullptr, "checks every shipped level file and exits", setFlag<&O::lintLevels>},
+        {"--lint-level", "FILE", "checks one level file and exits", takePath<&O::lintLevelPath>},
+        {"--export-save", "FILE", "writes the whole save as one JSON object and exits",
+         takePath<&O::exportSavePath>},
+        {"--import-save", "FILE", "checks FILE, replaces the save with it and exits",
+         takePath<&O::importSavePath>},
+        {"--help", nullptr, "prints this help and exits (also -h)", setFlag<&O::help>},
+        {"--version", nullptr, "prints the program's version and exits", setFlag<&O::version>},
+    };
+    return options;
+}
+
+const char* DesktopOptions::usage() {
+    return "usage: bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
+           "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
+           "              [--demo | --demo-media] [--screen NAME [--map-offset N]]\n"
+           "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n"
+           "       bubble --level N --seed S [--headless --frames N] --record FILE\n"
+           "       bubble [--headless] --replay FILE [--record FILE] [--screenshot FILE.png [--frames F]]\n"
+           "       bubble [--headless] --level N [--seed S] --bot SKILL [--frames CAP] [--screenshot FILE.png]\n"
+           "       bubble --edit N | --preview N --screenshot FILE.png\n"
+           "       bubble --lint-levels | --lint-level FILE\n";
+}
+
+const char* DesktopOptions::helpText() {
+    static const std::string text = [] {
+        std::string help = std::string(usage()) + "\n";
+        for (const Option& option : table())
+            help += helpLine(option);
+        return help +
+               "\n"
+               "A value follows its option, or joins it with '=' (--size=720x1280).\n"
+               "In the window: the left mouse button is the finger, Escape or Backspace the back key,\n"
+               "F11 full screen on and off. Watching a replay or the bot: Space pauses, '.' steps a frame,\n"
+               "'-' and '+' halve and double the speed (x0.25 to x8), Escape stops. In a level started\n"
+               "with --level or from the editor, F5 starts it again (with its files as they are on disk).\n";
+    }();
+    return text.c_str();
+}
+
+std::string DesktopOptions::errorLine(const std::string& error) {
+    return "bubble: " + error + ". Try 'bubble --help'.\n";
+}
+
+bool DesktopOptions::parse(int argc, char** argv, DesktopOptions& out, std::string& error) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return parse(args, out, error);
+}
+
+bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error) {
+    DesktopOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!takeOption(args, i, options, error))
+            return false;
+    }
+    if (!checkCombinations(options, error))
+        return false;
     if (!options.screenshotPath.empty() && options.frames == 0)
         options.frames = 1;
     out = options;

@@ -50,13 +50,38 @@ struct DesktopOptions {
     // Check every shipped level file, or one file, and exit.
     bool lintLevels = false;
     std::string lintLevelPath;
+    // --frames was on the command line (a replay takes its frames from its log).
+    bool framesGiven = false;
+    bool hasSize = false;  // --size was on the command line
+    // A folder of game data searched before the game's own ("" for none): a level file there
+    // plays instead of the shipped one (the editor's measurements use it).
+    std::string dataDir;
+    // Open the level editor on this level (0: not asked for).
+    int edit = 0;
+    // With --screenshot: a picture of this level's whole board (0: not asked for).
+    int preview = 0;
 
-    // Reads the arguments after the program name. False with `error` set on any bad argument;
-    // the options are then not to be used.
+    // One option of the command line. The parser, the help text and its test all read the one
+    // table of them, so an option cannot be known without a help line or listed without a parser.
+    struct Option {
+        const char* name;
+        const char* argument;  // the value's placeholder in the help; nullptr for a switch
+        const char* help;
+        // Takes the option's value ("" for a switch) into `options`; false with `error` set when
+        // the value is not one the option takes.
+        bool (*take)(DesktopOptions& options, const std::string& value, std::string& error);
+    };
+    static const std::vector<Option>& table();
+
+    // Reads the arguments after the program name; a value follows its option as the next
+    // argument or after '=' (--size 720x1280, --size=720x1280). False with `error` set on any
+    // bad argument; the options are then not to be used.
     static bool parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error);
     static bool parse(int argc, char** argv, DesktopOptions& out, std::string& error);
-    // The synopsis (for a bad command line).
+    // The synopsis of the program's forms of use.
     static const char* usage();
+    // The one line a bad command line prints: what is wrong, and where to look.
+    static std::string errorLine(const std::string& error);
     // The synopsis and every option with one line each (--help).
     static const char* helpText();
 };

@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopReplay.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -116,7 +117,8 @@ bool DesktopReplay::readHeader(const engine::InputLog& log, DesktopOptions& opti
         options.hasSeed = true;
         options.width = width;
         options.height = height;
-        options.frames = log.frames;
+        // A picture of a replay may show an earlier frame than its last (--frames F).
+        options.frames = options.framesGiven ? std::min(options.frames, log.frames) : log.frames;
         return true;
     }
     return false;
@@ -196,6 +198,13 @@ void DesktopReplay::start(const DesktopOptions& options, engine::HeadlessBackend
             log.setHeader("save", s.startSave);
         log.frameTime = kFrameTime;
     }
+}
+
+std::function<void()> DesktopReplay::beforeFrame() {
+    engine::InputPlayer* player = state().player.get();
+    if (!player)
+        return {};
+    return [player] { player->deliverBeforeFrame(); };
 }
 
 void DesktopReplay::useFrameClock() {

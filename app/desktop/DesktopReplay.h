@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct DesktopOptions;
@@ -41,6 +42,9 @@ public:
     // Before the first frame: the log's input and the recorder when the options ask for them.
     // `backend` is null for a window.
     static void start(const DesktopOptions& options, engine::HeadlessBackend* backend);
+    // What a loop other than the headless one runs before each frame of a replay (the log's
+    // input for that frame); empty when no replay plays.
+    static std::function<void()> beforeFrame();
     // After the last frame: writes the recorded log and prints the run's result. False when the
     // log could not be written.
     // `skill` names the bot that played ("" for a person or a replay).

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/core/EngineLifetimes.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/KeyValueStoreTransfer.h"
@@ -18,7 +19,7 @@ std::string storePath(const std::string& saveDir) {
     if (!saveDir.empty())
         files->setWritablePath(saveDir);
     std::string path = files->getWritablePath() + "UserDefault.sqlite";
-    engine::FileUtils::destroyInstance();
+    engine::EngineLifetimes::destroyAll();
     return path;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/desktop/DesktopAim.h"
@@ -17,6 +19,10 @@
 #include "app/desktop/DesktopReplay.h"
 #include "app/desktop/DesktopSaveTransfer.h"
 #include "app/desktop/bot/BotPlayer.h"
+#include "app/desktop/editor/EditorLauncher.h"
+#include "app/desktop/editor/LevelPreview.h"
+#include "app/desktop/editor/LevelReloader.h"
+#include "app/desktop/editor/RunWatcher.h"
 #include "app/desktop/demo/DemoScene.h"
 #include "app/desktop/demo/MediaDemoScene.h"
 #include "core/LevelRunResult.h"
@@ -24,13 +30,13 @@
 #include "data/CustomsJsonData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "screens/DeveloperScreens.h"
 
@@ -72,6 +78,11 @@ void setUpFiles(const DesktopOptions& options) {
 #endif
         files->setSearchPaths(paths);
     }
+    if (!options.dataDir.empty()) {
+        std::vector<std::string> paths = files->getSearchPaths();
+        paths.insert(paths.begin(), options.dataDir + "/");
+        files->setSearchPaths(paths);
+    }
     if (!options.saveDir.empty())
         files->setWritablePath(options.saveDir);
 }
@@ -106,6 +117,14 @@ bool runFirstScene(const DesktopOptions& options) {
     host.height = options.height;
     if (!DesktopHost::startApplication(host))
         return false;
+    if (options.edit > 0)
+        return EditorLauncher::open(options.edit);
+    if (options.preview > 0) {
+        engine::Scene* preview = LevelPreview::scene(options.preview);
+        if (preview)
+            engine::Director::getInstance()->replaceScene(preview);
+        return preview != nullptr;
+    }
     if (options.level > 0) {
         DeveloperScreens::openLevel(options.level);
         if (options.drop > 0)
@@ -126,10 +145,10 @@ void setUpAudio() {
 }
 
 void shutDown() {
-    engine::Director::destroyInstance();
+    // The editor's session and the level watcher hold scenes' schedules: gone before the engine.
+    EditorLauncher::close();
+    LevelReloader::stopWatching();
     DesktopHost::stopApplication();
-    engine::TextureCache::destroyInstance();
-    engine::AudioEngine::destroyInstance();
     engine::LabelTTF::closeFonts();  // and SDL_ttf with them
     IMG_Quit();
     SDL_Quit();
@@ -157,6 +176,26 @@ int runHeadless(const DesktopOptions& options) {
 
 // A bot's level run: headless, to the end of the level or the frame cap, then its JSON line.
 // The bot's hand strays by its own generator, seeded from the same --seed as the game's source.
+bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options);
+
+// A run a person watches in the window (a replay, the bot) or pictures with --screenshot: frame
+// for frame as the headless run plays it, so the result line and hash are the same.
+unsigned watchFrames(engine::SdlBackend& window, const DesktopOptions& options, unsigned frames,
+                     const std::function<void()>& beforeFrame) {
+    if (options.screenshotPath.empty())
+        return RunWatcher::run(window, frames, beforeFrame);
+    engine::Director* director = engine::Director::getInstance();
+    const unsigned before = director->getTotalFrames();
+    // A run that goes on past its level (through the result dialog to the map) is pictured at its
+    // level's last frame, which shows how it ended; --frames F pictures frame F whatever it shows.
+    std::function<bool()> inLevel;
+    if (!options.framesGiven)
+        inLevel = [] { return RunWatcher::levelShown(); };
+    if (!window.renderScreenshot(frames, options.screenshotPath, beforeFrame, inLevel))
+        std::fprintf(stderr, "bubble: the picture of the run cannot be written to %s\n", options.screenshotPath.c_str());
+    return director->getTotalFrames() - before;
+}
+
 int runBot(const DesktopOptions& options) {
     BotSkill skill;
     BotSkill::byName(options.bot, skill);
@@ -166,18 +205,32 @@ int runBot(const DesktopOptions& options) {
     bool started = false;
     bool written = true;
     {
-        engine::HeadlessBackend backend(static_cast<float>(options.width),
-                                        static_cast<float>(options.height));
-        if (runFirstScene(options)) {
+        // Headless as fast as the machine goes, or in the window for a person to watch.
+        std::unique_ptr<engine::HeadlessBackend> headless;
+        std::unique_ptr<engine::SdlBackend> window;
+        bool open = true;
+        if (options.headless) {
+            headless = std::make_unique<engine::HeadlessBackend>(static_cast<float>(options.width),
+                                                                 static_cast<float>(options.height));
+        } else {
+            window = std::make_unique<engine::SdlBackend>();
+            open = openWindow(*window, options);
+            if (open && options.screenshotPath.empty())
+                setUpAudio();
+        }
+        if (open && runFirstScene(options)) {
             started = true;
             // Recorded, the bot's touches go into the log like a person's, and the log's end
             // prints the line.
             if (record)
-                DesktopReplay::start(options, &backend);
+                DesktopReplay::start(options, headless.get());
             BotPlayer* bot =
                 BotPlayer::start(skill, static_cast<unsigned>(options.seed),
                                  [](const LevelRunResult&) { engine::Director::getInstance()->end(); });
-            frames = backend.run(options.frames > 0 ? options.frames : kBotFrameCap);
+            // --frames caps the run (and picks the frame a --screenshot shows); else the bot plays on
+            // to the end of the level.
+            const unsigned cap = options.framesGiven && options.frames > 0 ? options.frames : kBotFrameCap;
+            frames = headless ? headless->run(cap) : watchFrames(*window, options, cap, DesktopReplay::beforeFrame());
             result = bot->isDone() ? bot->result() : bot->resultSoFar();
             if (record)
                 written = DesktopReplay::finish(options, frames, skill.name);
@@ -228,6 +281,34 @@ bool levelCanStart(const DesktopOptions& options) {
         return true;
     std::fprintf(stderr, "bubble: level %d cannot be played: %s\n", options.level, why.c_str());
     return false;
+}
+
+// Developer screens that play the game (the editor's play-tests, previews) run on a throwaway
+// save unless --save-dir names one, so that they never touch the player's.
+bool useThrowawaySave(DesktopOptions& options) {
+    if (!options.saveDir.empty())
+        return true;
+    static char folder[] = "/tmp/bubble-editor-save-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        std::fprintf(stderr, "bubble: no temporary save folder for the editor\n");
+        return false;
+    }
+    options.saveDir = std::string(folder) + "/";
+    engine::FileUtils::getInstance()->setWritablePath(options.saveDir);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    return true;
+}
+
+// The editor opens wide, so that the palette and the settings have the side bars beside the board.
+bool prepareEditor(DesktopOptions& options) {
+    if (!options.hasSize) {
+        options.width = 1280;
+        options.height = 960;
+    }
+    return useThrowawaySave(options);
 }
 
 bool isSet(const char* variable) {
@@ -314,11 +395,20 @@ int runWindow(const DesktopOptions& options) {
                 setUpAudio();
             if (!runFirstScene(options)) {
                 status = 1;
+            } else if (!options.replayPath.empty()) {
+                // A replay watched (or pictured): the log's input at its frames, nobody else's.
+                DesktopReplay::start(options, nullptr);
+                const unsigned frames = watchFrames(backend, options, options.frames, DesktopReplay::beforeFrame());
+                if (!DesktopReplay::finish(options, frames))
+                    status = 1;
             } else if (screenshot) {
                 status = backend.renderScreenshot(options.frames, options.screenshotPath) ? 0 : 1;
             } else {
                 if (record)
                     DesktopReplay::start(options, nullptr);
+                else if (options.level > 0 && options.replayPath.empty())
+                    // A designer's edit of the level on disk plays from its next start.
+                    LevelReloader::startWatching(BUBBLE_SOURCE_DIR "/assets-src/levels");
                 const unsigned frames = backend.run(options.frames);
                 if (record && !DesktopReplay::finish(options, frames))
                     status = 1;
@@ -335,7 +425,7 @@ int main(int argc, char** argv) {
     DesktopOptions options;
     std::string error;
     if (!DesktopOptions::parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "bubble: %s\n%s", error.c_str(), DesktopOptions::usage());
+        std::fputs(DesktopOptions::errorLine(error).c_str(), stderr);
         return 2;
     }
     if (options.help) {
@@ -353,8 +443,10 @@ int main(int argc, char** argv) {
         return DesktopSaveTransfer::importSave(options.saveDir, options.importSavePath);
     if (!options.lintLevelPath.empty() || options.lintLevels) {
         setUpFiles(options);
-        return options.lintLevels ? DesktopLint::lintShippedLevels()
-                                  : DesktopLint::lintFile(options.lintLevelPath);
+        const int status = options.lintLevels ? DesktopLint::lintShippedLevels()
+                                              : DesktopLint::lintFile(options.lintLevelPath);
+        engine::EngineLifetimes::destroyAll();
+        return status;
     }
     if (!options.bot.empty()) {
         // A bot's run is seeded always, so that it is the same every time.
@@ -379,6 +471,15 @@ int main(int argc, char** argv) {
         DesktopReplay::useFrameClock();
     if (options.hasSeed)
         srand48(options.seed);
+    if (options.edit > 0 && !prepareEditor(options))
+        return 1;
+    if (options.preview > 0) {
+        // As tall as the whole board, on a throwaway save: a picture, not a game.
+        options.width = LevelPreview::kWidth;
+        options.height = LevelPreview::screenHeightFor(options.preview);
+        if (!useThrowawaySave(options))
+            return 1;
+    }
     const int status = options.headless ? runHeadless(options) : runWindow(options);
     DesktopReplay::cleanUp();
     return status;

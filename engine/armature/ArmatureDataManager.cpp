@@ -1,6 +1,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 
 #include "engine/armature/ArmatureFileParser.h"
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
 
@@ -32,8 +33,10 @@ std::string resolvePicturePath(const std::string& folder, const std::string& pat
 }  // namespace
 
 ArmatureDataManager* ArmatureDataManager::getInstance() {
-    if (!instance())
+    if (!instance()) {
         instance() = new ArmatureDataManager();
+        EngineLifetimes::created(EngineLifetimes::Singleton::ArmatureDataManager, &ArmatureDataManager::destroyInstance);
+    }
     return instance();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/EngineLifetimes.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ float clampVolume(float volume) {
 AudioEngine* AudioEngine::getInstance() {
     if (!instance()) {
         instance() = new AudioEngine();
+        EngineLifetimes::created(EngineLifetimes::Singleton::AudioEngine, &AudioEngine::destroyInstance);
     }
     return instance();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -12,6 +13,9 @@ AutoreleasePool* AutoreleasePool::getInstance() {
 }
 
 void AutoreleasePool::addObject(Ref* object) {
+    // The pool lives to the end of the process; at a teardown it lets go of what it holds.
+    if (objects_.empty())
+        EngineLifetimes::created(EngineLifetimes::Singleton::AutoreleasePool, [] { getInstance()->clear(); });
     objects_.push_back(object);
 }
 

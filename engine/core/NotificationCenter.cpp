@@ -1,5 +1,7 @@
 #include "engine/core/NotificationCenter.h"
 
+#include "engine/core/EngineLifetimes.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -14,6 +16,7 @@ NotificationCenter*& instance() {
 NotificationCenter* NotificationCenter::getInstance() {
     if (!instance()) {
         instance() = new NotificationCenter();
+        EngineLifetimes::created(EngineLifetimes::Singleton::NotificationCenter, &NotificationCenter::destroyInstance);
     }
     return instance();
 }

@@ -1,5 +1,6 @@
 #include "engine/platform/HostApplication.h"
 
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -16,6 +17,11 @@ HostApplication::HostApplication() {
     if (g_application)
         log("HostApplication: a second application replaces the first");
     g_application = this;
+    EngineLifetimes::created(EngineLifetimes::Singleton::HostApplication, &HostApplication::destroyInstance);
+}
+
+void HostApplication::destroyInstance() {
+    delete g_application;  // the destructor forgets it
 }
 
 HostApplication::~HostApplication() {

@@ -9,6 +9,8 @@ class HostApplication {
 public:
     // The application, or null before the host has created it.
     static HostApplication* getInstance();
+    // Ends the application (nothing when there is none).
+    static void destroyInstance();
 
     virtual ~HostApplication();
     HostApplication(const HostApplication&) = delete;

@@ -1,5 +1,6 @@
 #include "engine/platform/HostView.h"
 
+#include "engine/core/EngineLifetimes.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -13,8 +14,10 @@ HostView* HostView::getInstance() {
 }
 
 HostView* HostView::createWithFrameSize(float width, float height) {
-    if (!g_view)
+    if (!g_view) {
         g_view = new HostView();
+        EngineLifetimes::created(EngineLifetimes::Singleton::HostView, &HostView::destroyInstance);
+    }
     g_view->setFrameSize(width, height);
     return g_view;
 }

@@ -1,5 +1,7 @@
 #include "engine/platform/JniRegistry.h"
 
+#include "engine/core/EngineLifetimes.h"
+
 namespace engine {
 
 namespace {
@@ -7,8 +9,10 @@ JniRegistry* g_registry = nullptr;
 }
 
 JniRegistry* JniRegistry::getInstance() {
-    if (!g_registry)
+    if (!g_registry) {
         g_registry = new JniRegistry();
+        EngineLifetimes::created(EngineLifetimes::Singleton::JniRegistry, &JniRegistry::destroyInstance);
+    }
     return g_registry;
 }
 

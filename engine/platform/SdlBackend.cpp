@@ -199,40 +199,49 @@ unsigned SdlBackend::run(unsigned maxFrames) {
     return frames;
 }
 
-bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath) {
+bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath,
+                                  const std::function<void()>& beforeFrame, const std::function<bool()>& keepFrame) {
     if (!window_)
         return false;
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
     SDL_Texture* target =
         SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!target || SDL_SetRenderTarget(sdlRenderer_, target) != 0) {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!target || !shot || SDL_SetRenderTarget(sdlRenderer_, target) != 0) {
         log("SdlBackend: no off-screen picture for the screenshot: %s", SDL_GetError());
         if (target)
             SDL_DestroyTexture(target);
+        if (shot)
+            SDL_FreeSurface(shot);
         return false;
     }
-    for (unsigned i = 0; i < frames && pumpEvents() && !director_->isEndRequested(); ++i)
-        director_->mainLoop(kScreenshotFrameTime);
-    bool drawn = renderer_->takeFrameDrawn();
-
-    SDL_Surface* shot =
-        drawn ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
-    bool saved = false;
-    if (!drawn) {
-        log("SdlBackend: no frame was drawn for the screenshot");
-    } else if (!shot || SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                             shot->pitch) != 0) {
+    auto readBack = [&] {
+        if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0)
+            return true;
         log("SdlBackend: the screenshot cannot be read back: %s", SDL_GetError());
-    } else {
+        return false;
+    };
+    bool kept = false;
+    for (unsigned i = 0; i < frames && pumpEvents() && !director_->isEndRequested(); ++i) {
+        if (beforeFrame)
+            beforeFrame();
+        director_->mainLoop(kScreenshotFrameTime);
+        if (keepFrame && keepFrame())
+            kept = readBack();
+    }
+    const bool drawn = renderer_->takeFrameDrawn();
+    bool saved = false;
+    if (!kept && !drawn) {
+        log("SdlBackend: no frame was drawn for the screenshot");
+    } else if (kept || readBack()) {
         makeOpaque(shot);
         saved = IMG_SavePNG(shot, pngPath.c_str()) == 0;
         if (!saved)
             log("SdlBackend: the screenshot cannot be written to \"%s\": %s", pngPath.c_str(),
                 IMG_GetError());
     }
-    if (shot)
-        SDL_FreeSurface(shot);
+    SDL_FreeSurface(shot);
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
     SDL_DestroyTexture(target);
     return saved;

@@ -62,7 +62,10 @@ public:
     unsigned run(unsigned maxFrames = 0);
     // Renders `frames` frames of 1/60 s into an off-screen picture of the window's size and writes
     // it as PNG. False (with a log line) when any step fails.
-    bool renderScreenshot(unsigned frames, const std::string& pngPath);
+    // `beforeFrame`, when given, runs before each frame (a replay's input). With `keepFrame`, the
+    // picture is the last frame for which it answered true (the last frame when it never did).
+    bool renderScreenshot(unsigned frames, const std::string& pngPath, const std::function<void()>& beforeFrame = {},
+                          const std::function<bool()>& keepFrame = {});
 
     // Handles pending events; false once quitting was asked for.
     bool pumpEvents();

@@ -5,6 +5,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Check.h"
+#include "engine/core/EngineLifetimes.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Renderer.h"
@@ -21,8 +22,10 @@ Director*& instance() {
 }  // namespace
 
 Director* Director::getInstance() {
-    if (!instance())
+    if (!instance()) {
         instance() = new Director();
+        EngineLifetimes::created(EngineLifetimes::Singleton::Director, &Director::destroyInstance);
+    }
     return instance();
 }
 

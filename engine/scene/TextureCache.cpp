@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/storage/FileUtils.h"
@@ -16,8 +17,10 @@ TextureCache*& instance() {
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
-    if (!instance())
+    if (!instance()) {
         instance() = new TextureCache();
+        EngineLifetimes::created(EngineLifetimes::Singleton::TextureCache, &TextureCache::destroyInstance);
+    }
     return instance();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -105,6 +106,7 @@ bool readWholeFile(const std::string& path, std::string& out) {
 FileUtils* FileUtils::getInstance() {
     if (!instance()) {
         instance() = new FileUtils();
+        EngineLifetimes::created(EngineLifetimes::Singleton::FileUtils, &FileUtils::destroyInstance);
     }
     return instance();
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "engine/core/Clock.h"
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
 
@@ -167,6 +168,7 @@ KeyValueStore* KeyValueStore::getInstance() {
             path = FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite";
         }
         sharedStore() = new KeyValueStore(path);
+        EngineLifetimes::created(EngineLifetimes::Singleton::KeyValueStore, &KeyValueStore::destroyInstance);
     }
     return sharedStore();
 }

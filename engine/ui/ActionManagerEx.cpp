@@ -4,6 +4,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -39,8 +40,10 @@ void applyStartValues(Widget* widget, const LayoutTimeline& timeline) {
 }  // namespace
 
 ActionManagerEx* ActionManagerEx::getInstance() {
-    if (!instance())
+    if (!instance()) {
         instance() = new ActionManagerEx();
+        EngineLifetimes::created(EngineLifetimes::Singleton::ActionManagerEx, &ActionManagerEx::destroyInstance);
+    }
     return instance();
 }
 

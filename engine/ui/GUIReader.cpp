@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/JsonFieldReader.h"
@@ -293,8 +294,10 @@ GUIReader*& instance() {
 }  // namespace
 
 GUIReader* GUIReader::getInstance() {
-    if (!instance())
+    if (!instance()) {
         instance() = new GUIReader();
+        EngineLifetimes::created(EngineLifetimes::Singleton::GUIReader, &GUIReader::destroyInstance);
+    }
     return instance();
 }
 

@@ -29,9 +29,6 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        engine::ArmatureDataManager::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::FileUtils::destroyInstance();
         engine::setLogSink(nullptr);
     }
 

@@ -108,7 +108,7 @@ protected:
             } else {
                 bubbleSet(row.armName);
             }
-            if (row.funcType == 4) {
+            if (row.funcType == kFunctionBlackHole) {
                 out.push_back({row.armName, "heidong_Hit", false, ""});
                 out.push_back({row.armName, "heidong_Static01", true, ""});
                 out.push_back({row.armName, "heidong_Hit01", false, ""});
@@ -196,16 +196,14 @@ protected:
 };
 
 TEST_F(AnimationSetTest, EveryFileTheGameRegistersLoadsWithoutALogLine) {
-    if (!tablesShipped())
-        GTEST_SKIP() << "the game's tables are not in Resources/ yet";
+    ASSERT_TRUE(tablesShipped()) << "the game's tables are not in Resources/";
     registerAll();
     for (const std::string& line : logLines)
         ADD_FAILURE() << "log: " << line;
 }
 
 TEST_F(AnimationSetTest, EveryMovementTheGamePlaysExistsWithItsLoopFlagAndEvents) {
-    if (!tablesShipped())
-        GTEST_SKIP() << "the game's tables are not in Resources/ yet";
+    ASSERT_TRUE(tablesShipped()) << "the game's tables are not in Resources/";
     registerAll();
     for (const Play& play : plays()) {
         SCOPED_TRACE(play.armature + " / " + play.movement);
@@ -230,8 +228,7 @@ TEST_F(AnimationSetTest, EveryMovementTheGamePlaysExistsWithItsLoopFlagAndEvents
 }
 
 TEST_F(AnimationSetTest, ComboArmaturesHaveTheBoneTheLabelReplaces) {
-    if (!tablesShipped())
-        GTEST_SKIP() << "the game's tables are not in Resources/ yet";
+    ASSERT_TRUE(tablesShipped()) << "the game's tables are not in Resources/";
     registerAll();
     for (const COMBOFONTPARAM& combo : UiConfigRead::getInstance()->ComboFontParam) {
         Armature* armature = Armature::create(combo.armname);
@@ -246,8 +243,7 @@ TEST_F(AnimationSetTest, ComboArmaturesHaveTheBoneTheLabelReplaces) {
 // The game puts the combo number at half the exchange bone's size, turned by 90 degrees, into
 // display 0: once the label has popped in it must stand upright on the armature's origin.
 TEST_F(AnimationSetTest, ComboLabelStandsUprightOnTheArmatureOrigin) {
-    if (!tablesShipped())
-        GTEST_SKIP() << "the game's tables are not in Resources/ yet";
+    ASSERT_TRUE(tablesShipped()) << "the game's tables are not in Resources/";
     registerAll();
     for (const COMBOFONTPARAM& combo : UiConfigRead::getInstance()->ComboFontParam) {
         SCOPED_TRACE(combo.armname + " / " + combo.displayname);

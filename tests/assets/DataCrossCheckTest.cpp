@@ -61,8 +61,7 @@ void expectAtlas(const std::string& path, int width, int height) {
 
 TEST(DataCrossCheck, EveryPlainArmatureOfTheBubbleTableHasItsGuideDot) {
     std::string csv = readWholeFile(dataFile("FolderCSV/Qiu.csv"));
-    if (csv.empty())
-        GTEST_SKIP() << "FolderCSV/Qiu.csv is not in Resources/";
+    ASSERT_FALSE(csv.empty()) << "FolderCSV/Qiu.csv is not in Resources/";
     std::stringstream lines(csv);
     std::string line;
     std::getline(lines, line);  // header
@@ -80,8 +79,7 @@ TEST(DataCrossCheck, EveryPlainArmatureOfTheBubbleTableHasItsGuideDot) {
 
 TEST(DataCrossCheck, UiConfigurationPicturesAtlasesAndFontsAreGenerated) {
     std::string json = readWholeFile(dataFile("UI/ui_cfg.json"));
-    if (json.empty())
-        GTEST_SKIP() << "UI/ui_cfg.json is not in Resources/";
+    ASSERT_FALSE(json.empty()) << "UI/ui_cfg.json is not in Resources/";
     rapidjson::Document doc;
     doc.Parse(json.c_str());
     ASSERT_TRUE(doc.IsObject());
@@ -121,8 +119,7 @@ TEST(DataCrossCheck, UiConfigurationPicturesAtlasesAndFontsAreGenerated) {
 
 TEST(DataCrossCheck, EverySoundFileOfTheSoundListIsGenerated) {
     std::string json = readWholeFile(dataFile("voice/voice.json"));
-    if (json.empty())
-        GTEST_SKIP() << "voice/voice.json is not in Resources/";
+    ASSERT_FALSE(json.empty()) << "voice/voice.json is not in Resources/";
     rapidjson::Document doc;
     doc.Parse(json.c_str());
     ASSERT_TRUE(doc.IsObject() && doc.HasMember("soundUrl") && doc["soundUrl"].IsArray());
@@ -179,6 +176,5 @@ TEST(DataCrossCheck, JarPicturesCoverTheOutlinesOfTheirShapeFiles) {
         SDL_FreeSurface(rgba[0]);
         SDL_FreeSurface(rgba[1]);
     }
-    if (checked == 0)
-        GTEST_SKIP() << "no jar shape files in Resources/collision";
+    EXPECT_GT(checked, 0) << "no jar shape files in Resources/collision";
 }

@@ -21,10 +21,6 @@ protected:
         BumperQiuCSVData::SharedBubbleDate()->initData();
         UpBumperQiuCSV::SharedUpDate()->initData();
     }
-    void TearDown() override {
-        engine::ArmatureDataManager::destroyInstance();
-        DataTest::TearDown();
-    }
 
     // Registers an animation file and reports whether the armature then has every movement.
     void expectMovements(const std::string& file, const std::string& armature,
@@ -67,7 +63,7 @@ TEST_F(BoardAssetsTest, EveryBubbleKindHasItsArmatureAndMovements) {
         }
         for (const auto& [file, name] : armatures) {
             std::vector<std::string> movements = {name + "_Static", name + "_Remove"};
-            if (row.funcType == 0) {
+            if (row.funcType == kFunctionNormal) {
                 // A ready bubble's kind: it rounds, flies and arrives as the next bubble.
                 movements.insert(movements.end(), {name + "_Round", name + "_Moving", name + "_Add"});
             }
@@ -76,7 +72,7 @@ TEST_F(BoardAssetsTest, EveryBubbleKindHasItsArmatureAndMovements) {
                                  {"heidong_Hit", "heidong_Static01", "heidong_Hit01", "heidong_Static02"});
             }
             expectMovements(file, name, movements);
-            if (row.funcType == 0) {
+            if (row.funcType == kFunctionNormal) {
                 EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist("Ray/" + name + ".png")) << name;
             }
         }

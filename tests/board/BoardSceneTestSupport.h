@@ -39,16 +39,7 @@ protected:
         hosttest::HostTest::SetUp();
         useSearchPaths(
             {BUBBLE_TEST_DIR "/board/fixtures/", BUBBLE_SOURCE_DIR "/Resources/", BUBBLE_GENERATED_DIR "/"});
-        engine::ArmatureDataManager::destroyInstance();
-        engine::GUIReader::destroyInstance();
         srand48(kSeed);
-    }
-
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        engine::ArmatureDataManager::destroyInstance();
-        engine::GUIReader::destroyInstance();
-        hosttest::HostTest::TearDown();
     }
 
     // The game scene of `level` on a `width` x `height` screen, one frame in.

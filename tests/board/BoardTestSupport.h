@@ -22,6 +22,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/CueNames.h"
 
 namespace boardtest {
 
@@ -50,14 +51,7 @@ public:
         (void)bubble;
         calls.push_back("showRemoveBubble");
     }
-    void musicBubbleRemove() override { calls.push_back("musicBubbleRemove"); }
-    void musicLightBubbleSpark() override { calls.push_back("musicLightBubbleSpark"); }
-    void musicRockRemove() override { calls.push_back("musicRockRemove"); }
-    void musicBlackHoleBlast() override { calls.push_back("musicBlackHoleBlast"); }
-    void musicBombExplode() override { calls.push_back("musicBombExplode"); }
-    void musicFlameBubble() override { calls.push_back("musicFlameBubble"); }
-    void musicGemBreak() override { calls.push_back("musicGemBreak"); }
-    void musicSwitchBubble() override { calls.push_back("musicSwitchBubble"); }
+    void playCue(SoundCue cue) override { calls.push_back(cueName(cue)); }
 
     int count(const std::string& call) const {
         int n = 0;
@@ -150,8 +144,6 @@ protected:
 
     void TearDown() override {
         EXPECT_FALSE(logged("misuse:")) << "the board used the engine wrongly";
-        engine::Director::destroyInstance();
-        engine::ArmatureDataManager::destroyInstance();
         DataTest::TearDown();
     }
 

@@ -10,6 +10,6 @@ if(TARGET bubble)
     string(REGEX REPLACE ".*Level_([0-9]+)\\.json$" "\\1" level ${level_file})
     add_test(NAME bot.level_${level} COMMAND $<TARGET_FILE:bubble> --headless --level ${level} --seed 1 --bot average)
     set_tests_properties(bot.level_${level} PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy"
-                         PASS_REGULAR_EXPRESSION "\"ended\": true")
+                         PASS_REGULAR_EXPRESSION "\"ended\": true" LABELS slow)
   endforeach()
 endif()

@@ -14,7 +14,7 @@
 
 namespace fieldtest {
 
-// The board's recording HUD, also taking the bottom field's big scores and cues.
+// The board's recording HUD, also taking the bottom field's big scores.
 class FieldHud : public boardtest::RecordingHud {
 public:
     void addBigScore(int points, const engine::Vec2& position) override {
@@ -22,9 +22,6 @@ public:
         bigScorePositions.push_back(position);
         calls.push_back("addBigScore");
     }
-    void musicBubbleDownToBucket() override { calls.push_back("musicBubbleDownToBucket"); }
-    void musicCollideMao() override { calls.push_back("musicCollideMao"); }
-    void musicCollodeBucket() override { calls.push_back("musicCollodeBucket"); }
 
     std::vector<int> bigScores;
     std::vector<engine::Vec2> bigScorePositions;

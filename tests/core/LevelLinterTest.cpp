@@ -14,7 +14,7 @@
 
 namespace {
 
-BUBBLE_DATA kind(const std::string& key, const std::string& armature, int function) {
+BUBBLE_DATA kind(const std::string& key, const std::string& armature, BubbleFunction function) {
     BUBBLE_DATA row;
     row.key = key;
     row.armName = armature;
@@ -31,9 +31,12 @@ PIECE_DATA piece(const std::string& key) {
 LevelLintTables fixtureTables() {
     LevelLintTables tables;
     // "crimson" looks like red: it counts towards a goal of red bubbles.
-    tables.bubbles = {kind("red", "vfx_hong", 0),     kind("blue", "vfx_lan", 0),
-                      kind("crimson", "vfx_hong", 0), kind("cat", "vfx_cat", 5),
-                      kind("gem", "vfx_gem_%d", 6),   kind("gemgoal", "vfx_gemgoal", 0)};
+    tables.bubbles = {kind("red", "vfx_hong", kFunctionNormal),
+                      kind("blue", "vfx_lan", kFunctionNormal),
+                      kind("crimson", "vfx_hong", kFunctionNormal),
+                      kind("cat", "vfx_cat", kFunctionOtherSpecial),
+                      kind("gem", "vfx_gem_%d", kFunctionGem),
+                      kind("gemgoal", "vfx_gemgoal", kFunctionNormal)};
     tables.covers = {piece("cloud")};
     tables.pieces = {piece("star")};
     tables.goalPictures = {"red", "cat", "star", "gemgoal"};
@@ -44,8 +47,11 @@ LevelLintTables fixtureTables() {
 const std::map<std::string, std::string> kCleanLevel = {
     {"ObjChance", R"([{"Key": "red", "P": 50}, {"Key": "blue", "P": 50}])"},
     {"bubble", R"([{"key": "red", "x": 0, "y": 0, "F": "N"}, {"key": "blue", "x": 0, "y": 1, "F": "N"},
-                  {"key": "red", "x": 1, "y": 0, "F": "cloud"}, {"key": "gem", "x": 1, "y": 1, "I": 0, "C": 2},
-                  {"key": "cat", "x": 2, "y": 0, "F": "N"}])"},
+                  {"key": "red", "x": 1, "y": 0, "F": "cloud"}, {"key": "cat", "x": 2, "y": 0, "F": "N"},
+                  {"key": "gem", "x": 1, "y": 3, "I": 0, "C": 2},
+                  {"key": "gem", "x": 1, "y": 2, "I": 1, "C": 2}, {"key": "gem", "x": 1, "y": 4, "I": 2, "C": 2},
+                  {"key": "gem", "x": 0, "y": 3, "I": 3, "C": 2}, {"key": "gem", "x": 0, "y": 4, "I": 4, "C": 2},
+                  {"key": "gem", "x": 2, "y": 3, "I": 5, "C": 2}, {"key": "gem", "x": 2, "y": 4, "I": 6, "C": 2}])"},
     {"tile", R"([{"key": "star", "x": 1, "y": 0, "T": 0}])"},
     {"Star", R"({"star1": 100, "star2": 200, "star3": 300})"},
     {"LevelType", R"({"Type": 1, "Number": 2, "Key": "red"})"},
@@ -107,8 +113,14 @@ TEST(LevelLinterTest, FindsEachProblemWhereItLies) {
         {{{"bubble", "[" + hanging + R"(, {"key": "red", "x": 3, "y": 4}])"}},
          "bubble[3] (row 3, col 4): the bubble does not hang from row 0",
          true},
+        // A gem of no colour has no parts of its colour either.
         {{{"bubble", "[" + hanging + R"(, {"key": "gem", "x": 1, "y": 1, "I": 0, "C": 9}])"}},
          "bubble[3] (row 1, col 1): gem colour \"C\" 9 is not 1 to 8",
+         true,
+         2},
+        {{{"bubble", "[" + hanging + R"(, {"key": "gem", "x": 1, "y": 1, "I": 0, "C": 2}, )" +
+                         R"({"key": "gem", "x": 1, "y": 2, "I": 1, "C": 3}])"}},
+         "bubble[3] (row 1, col 1): the gem has 0 of its 6 parts",
          true},
         {{{"bubble", "[" + hanging + R"(, {"key": "red", "x": "1", "y": 1}])"}},
          "bubble[3]: an entry needs",

@@ -32,11 +32,6 @@ protected:
         engine::Director::getInstance()->runWithScene(scene_);
         step(1);
     }
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        engine::ArmatureDataManager::destroyInstance();
-        DataTest::TearDown();
-    }
     void step(int frames) {
         for (int i = 0; i < frames; ++i) {
             engine::Director::getInstance()->mainLoop(1.0f / 60);

@@ -22,6 +22,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Clock.h"
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
@@ -38,16 +39,16 @@ inline void destroyDataSingletons() {
     GameLifetimes::destroyAll();
 }
 
-// A fresh folder that is the only search path and holds the save data; a recording audio device;
-// a clock the test sets; captured log lines. Everything is undone afterwards.
+// A fresh engine and game; a fresh folder that is the only search path and holds the save data; a
+// recording audio device; a clock the test sets; captured log lines. Everything is undone
+// afterwards.
 class DataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        destroyDataSingletons();
+        engine::EngineLifetimes::destroyAll();
         folder_ = testsupport::makeTempFolder();
         engine::FileUtils::getInstance()->setSearchPaths({folder_});
         engine::FileUtils::getInstance()->setWritablePath(folder_ + "save/");
-        engine::KeyValueStore::destroyInstance();
         engine::KeyValueStore::setDefaultPath(folder_ + "UserDefault.sqlite");
         auto device = std::make_unique<engine::RecordingAudioDevice>();
         audio_ = device.get();
@@ -57,12 +58,11 @@ protected:
     }
 
     void TearDown() override {
-        destroyDataSingletons();
-        engine::KeyValueStore::destroyInstance();
-        engine::AudioEngine::getInstance()->setDevice(nullptr);
+        // The scenes, an application, the game's singletons and the engine's services, in the
+        // program's teardown order.
+        engine::EngineLifetimes::destroyAll();
         engine::Clock::setSource({});
         engine::setLogSink({});
-        engine::FileUtils::getInstance()->setSearchPaths({});
     }
 
     // Writes a file under the test folder, creating its folders.

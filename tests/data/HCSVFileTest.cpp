@@ -12,6 +12,11 @@ struct SplitCase {
     std::vector<std::string> fields;
 };
 
+// The case's name, so that the test listing names the case instead of printing its bytes.
+void PrintTo(const SplitCase& split, std::ostream* out) {
+    *out << split.name;
+}
+
 class HCSVFileSplitTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(HCSVFileSplitTest, SplitsOneLineIntoFields) {

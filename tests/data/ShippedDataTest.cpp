@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "DataTestSupport.h"
+#include "core/LevelLinter.h"
+#include "data/LevelFileVersion.h"
 
 namespace {
 
@@ -33,45 +35,6 @@ protected:
         UiConfigRead::getInstance()->InitUiConfig("UI/ui_cfg.json");
     }
 
-    static bool hasBubbleKind(const std::string& key) {
-        for (const BUBBLE_DATA& row : BumperQiuCSVData::SharedBubbleDate()->GetBubbleDate()) {
-            if (row.key == key) {
-                return true;
-            }
-        }
-        return false;
-    }
-    static bool hasPiece(const std::vector<PIECE_DATA>& rows, const std::string& key) {
-        for (const PIECE_DATA& row : rows) {
-            if (row.key == key) {
-                return true;
-            }
-        }
-        return false;
-    }
-    static bool hasGoalMap(const std::string& key) {
-        for (const GOALMAP& goal : UiConfigRead::getInstance()->goalmaps) {
-            if (goal.key == key) {
-                return true;
-            }
-        }
-        return false;
-    }
-    static int rowWidth(int row) { return row % 2 == 0 ? 11 : 10; }
-    // The six cells around a cell; odd rows are shifted right by half a cell.
-    static std::vector<std::pair<int, int>> around(int row, int column) {
-        const int shift = row % 2 == 0 ? -1 : 0;
-        std::vector<std::pair<int, int>> cells = {{row, column - 1},         {row, column + 1},
-                                                  {row - 1, column + shift}, {row - 1, column + shift + 1},
-                                                  {row + 1, column + shift}, {row + 1, column + shift + 1}};
-        std::vector<std::pair<int, int>> inside;
-        for (const auto& cell : cells) {
-            if (cell.first >= 0 && cell.second >= 0 && cell.second < rowWidth(cell.first)) {
-                inside.push_back(cell);
-            }
-        }
-        return inside;
-    }
     int levelFiles() { return UiConfigRead::getInstance()->getMaxConfigLevel("EmigratedLeve/Level_%d.json"); }
 };
 
@@ -130,122 +93,38 @@ TEST_F(ShippedDataTest, PieceTablesUseTheArmaturesWhoseMovementsTheGameNames) {
     }
 }
 
+// Every level passes the level linter (cells, kinds, pieces, hanging bubbles, gem parts, ready
+// kinds, a reachable goal, shots and stars), and the levels together use every goal type, every
+// special kind and both kinds of piece.
 TEST_F(ShippedDataTest, EveryLevelRefersOnlyToKnownKeysAndIsPlayable) {
     const int levels = levelFiles();
     ASSERT_GE(levels, 10);
+    const LevelLinter linter(LevelLintTables::shipped());
     std::set<int> goalTypes;
     std::set<int> specialsUsed;
     bool coversUsed = false;
     bool piecesUsed = false;
     for (int level = 1; level <= levels; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
+        std::string text;
+        ASSERT_TRUE(engine::FileUtils::getInstance()->getFileData(LevelFileVersion::fileName(level), "rb", text));
+        for (const LevelFinding& finding : linter.lint(LevelFileVersion::fileName(level), text))
+            ADD_FAILURE() << finding.line();
         CustomsJsonData::destroyInstance();
         CustomsJsonData* data = CustomsJsonData::getInstance();
         data->InitLveleData(level);
-        ASSERT_FALSE(data->bubbleList.empty());
-        std::set<std::pair<int, int>> cells;
-        std::set<std::string> kinds;
-        int gemCentres = 0;
         for (const LEVELDATA& bubble : data->bubbleList) {
-            EXPECT_TRUE(hasBubbleKind(bubble.key)) << bubble.key;
-            EXPECT_GE(bubble.x, 0);
-            EXPECT_LT(bubble.x, 200);
-            EXPECT_GE(bubble.y, 0);
-            EXPECT_LT(bubble.y, rowWidth(bubble.x)) << "row " << bubble.x;
-            EXPECT_TRUE(cells.insert({bubble.x, bubble.y}).second)
-                << "cell twice: " << bubble.x << "," << bubble.y;
-            if (bubble.F != "N") {
-                EXPECT_TRUE(hasPiece(UpBumperQiuCSV::SharedUpDate()->GetUpDate(), bubble.F)) << bubble.F;
-                coversUsed = true;
-            }
+            coversUsed = coversUsed || bubble.F != "N";
             BUBBLE_DATA row = BumperQiuCSVData::SharedBubbleDate()->GetBubbleDateByKey(bubble.key);
-            if (row.funcType != 0) {
+            if (row.funcType != 0)
                 specialsUsed.insert(row.funcType);
-            }
-            if (row.funcType == 6 && bubble.I == 0) {
-                ++gemCentres;
-                EXPECT_GE(bubble.C, 1);  // a colour that some shot can carry
-                EXPECT_LE(bubble.C, row.armFileNum);
-            }
-            kinds.insert(bubble.key);
+            if (row.funcType == 6 && bubble.I == 0)
+                EXPECT_LE(bubble.C, row.armFileNum) << "a gem colour the table has no picture for";
         }
-        // Every bubble hangs from the top row through its neighbours: nothing floats at the start.
-        std::set<std::pair<int, int>> held;
-        std::vector<std::pair<int, int>> open;
-        for (const auto& cell : cells) {
-            if (cell.first == 0) {
-                held.insert(cell);
-                open.push_back(cell);
-            }
-        }
-        while (!open.empty()) {
-            std::pair<int, int> cell = open.back();
-            open.pop_back();
-            for (const auto& next : around(cell.first, cell.second)) {
-                if (cells.count(next) && held.insert(next).second) {
-                    open.push_back(next);
-                }
-            }
-        }
-        EXPECT_EQ(held.size(), cells.size()) << "bubbles not connected to the top row";
-        // A gem centre has its six parts around it, all of its colour.
-        for (const LEVELDATA& bubble : data->bubbleList) {
-            if (bubble.key != "gem" || bubble.I != 0) {
-                continue;
-            }
-            const std::vector<std::pair<int, int>> parts = around(bubble.x, bubble.y);
-            EXPECT_EQ(parts.size(), 6u) << "gem at the edge: " << bubble.x << "," << bubble.y;
-            for (const auto& part : parts) {
-                bool found = false;
-                for (const LEVELDATA& other : data->bubbleList) {
-                    if (other.x == part.first && other.y == part.second) {
-                        found = other.key == "gem" && other.I != 0 && other.C == bubble.C;
-                    }
-                }
-                EXPECT_TRUE(found) << "gem part missing at " << part.first << "," << part.second;
-            }
-        }
-        for (const DOWNDATA& tile : data->tileList) {
-            EXPECT_TRUE(hasPiece(DownBumperQiuCSV::SharedDownDate()->GetDownDate(), tile.key)) << tile.key;
-            EXPECT_TRUE(cells.count({tile.x, tile.y})) << "a lower piece no bubble covers";
-            piecesUsed = true;
-        }
-        ASSERT_FALSE(data->objChanceList.empty());
-        for (const ObjChance& chance : data->objChanceList) {
-            EXPECT_TRUE(hasBubbleKind(chance.key)) << chance.key;
+        piecesUsed = piecesUsed || !data->tileList.empty();
+        for (const ObjChance& chance : data->objChanceList)
             EXPECT_EQ(BumperQiuCSVData::SharedBubbleDate()->GetBubbleDateByKey(chance.key).funcType, 0);
-            EXPECT_TRUE(kinds.count(chance.key)) << "ready kind not on the board: " << chance.key;
-        }
         goalTypes.insert(data->levelType);
-        EXPECT_TRUE(hasGoalMap(data->levelKey)) << data->levelKey;
-        EXPECT_GT(data->levelNumber, 0);
-        switch (data->levelType) {
-            case 0:
-                EXPECT_TRUE(hasPiece(DownBumperQiuCSV::SharedDownDate()->GetDownDate(), data->levelKey));
-                EXPECT_LE(data->levelNumber, static_cast<int>(data->tileList.size()));
-                break;
-            case 1: {
-                EXPECT_TRUE(hasBubbleKind(data->levelKey));
-                const std::string arm =
-                    BumperQiuCSVData::SharedBubbleDate()->GetBubbleDateByKey(data->levelKey).armName;
-                int matching = 0;
-                for (const LEVELDATA& bubble : data->bubbleList) {
-                    matching +=
-                        BumperQiuCSVData::SharedBubbleDate()->GetBubbleDateByKey(bubble.key).armName == arm;
-                }
-                EXPECT_LE(data->levelNumber, matching);
-                break;
-            }
-            case 2:
-                EXPECT_TRUE(hasBubbleKind(data->levelKey));
-                EXPECT_LE(data->levelNumber, gemCentres);
-                break;
-            default:
-                ADD_FAILURE() << "unknown goal type " << data->levelType;
-        }
-        EXPECT_GT(data->star1, 0);
-        EXPECT_LT(data->star1, data->star2);
-        EXPECT_LT(data->star2, data->star3);
         EXPECT_GE(data->ballNumber, 15);
     }
     EXPECT_EQ(goalTypes, (std::set<int>{0, 1, 2}));

@@ -121,11 +121,13 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--screen", "levelmap", "--map-offset", "99999999"},
         {"540x960"},
         {"--headless", "--level", "1", "--bot", "expert"},
-        {"--level", "1", "--bot", "strong"},  // a bot plays headless only
+        {"--bot", "strong"},                      // no level to play
+        {"--preview", "3"},                       // a preview is a picture
+        {"--edit", "0"},
         {"--level", "1", "--record", "run.log"},  // no seed: the run would not be reproducible
         {"--seed", "3", "--record", "run.log"},
         {"--level", "1", "--seed", "3", "--drop", "5", "--record", "run.log"},
-        {"--replay", "run.log"},  // a replay runs headless
+        {"--replay", "run.log", "--frames", "10"},  // frames choose a picture's frame only
         {"--headless", "--replay", "run.log", "--level", "2"},
         {"--headless", "--replay", "run.log", "--frames", "10"},
         {"--headless", "--replay", "run.log", "--save-dir", "/tmp/mine"},  // it would be replaced
@@ -144,36 +146,89 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
     }
 }
 
-// --help has one line for every option, and every option it names is one the program reads (with
-// a sample value where it takes one), so the help cannot drift from the parser.
+// In the window a replay and the bot's run are watched; --frames then picks a picture's frame.
+TEST(DesktopOptionsTest, RunsAreWatchedInTheWindow) {
+    const std::vector<std::vector<std::string>> kWatched = {
+        {"--replay", "run.log"},
+        {"--replay", "run.log", "--screenshot", "end.png", "--frames", "300"},
+        {"--level", "4", "--seed", "2", "--bot", "strong"},
+        {"--level", "4", "--bot", "beginner", "--screenshot", "end.png"},
+        {"--edit", "101", "--size", "1280x960"},
+        {"--preview", "20", "--screenshot", "p.png", "--data-dir", "/tmp/levels"},
+    };
+    for (const auto& args : kWatched) {
+        DesktopOptions options;
+        std::string error;
+        EXPECT_TRUE(DesktopOptions::parse(args, options, error)) << args[0] << ": " << error;
+        EXPECT_FALSE(options.headless);
+    }
+}
+
+// --help has one line for every option of the table, and the parser knows each of them, so the
+// help cannot drift from the parser.
 TEST(DesktopOptionsTest, TheHelpListsEveryOptionOnALineOfItsOwn) {
     const std::string help = DesktopOptions::helpText();
-    const struct {
-        const char* name;
-        const char* value;  // nullptr: a switch
-    } options[] = {
-        {"--size", "768x1024"},    {"--save-dir", "/tmp/s"}, {"--level", "3"},          {"--aim", "1,2"},
-        {"--drop", "4"},           {"--seed", "5"},          {"--headless", nullptr},   {"--frames", "6"},
-        {"--screenshot", "x.png"}, {"--demo", nullptr},      {"--demo-media", nullptr}, {"--screen", "gift"},
-        {"--map-offset", "7"},     {"--export-save", "f"},   {"--import-save", "f"},    {"--help", nullptr},
-        {"--version", nullptr},    {"--bot", "strong"},
-    };
-    for (const auto& option : options) {
+    for (const DesktopOptions::Option& option : DesktopOptions::table()) {
         EXPECT_NE(help.find(std::string("\n  ") + option.name + " "), std::string::npos)
             << option.name << " has no line of its own in the help";
-        std::vector<std::string> args = {option.name};
-        if (option.value)
-            args.emplace_back(option.value);
         DesktopOptions parsed;
         std::string error;
-        DesktopOptions::parse(args, parsed, error);
+        DesktopOptions::parse({option.name}, parsed, error);
         EXPECT_EQ(error.find("unknown option"), std::string::npos) << error;
     }
     // Every line of the list names one option only, and nothing is listed that the table lacks.
     size_t listed = 0;
     for (size_t line = help.find("\n  --"); line != std::string::npos; line = help.find("\n  --", line + 1))
         ++listed;
-    EXPECT_EQ(listed, std::size(options));
+    EXPECT_EQ(listed, DesktopOptions::table().size());
+    // The options of the developer's runs are listed too.
+    for (const char* name : {"--record", "--replay", "--lint-levels", "--lint-level", "--bot"})
+        EXPECT_NE(help.find(std::string("\n  ") + name + " "), std::string::npos) << name;
+}
+
+// A value follows its option as the next argument or after '=', with the same result.
+TEST(DesktopOptionsTest, ValuesTakeBothForms) {
+    const std::vector<std::pair<std::string, std::string>> kOptions = {
+        {"--size", "720x1280"}, {"--save-dir", "/tmp/s"}, {"--level", "3"}, {"--seed", "-5"},
+        {"--screen", "gift"},   {"--frames", "6"},        {"--aim", "1,2"},
+    };
+    for (const auto& [name, value] : kOptions) {
+        std::vector<std::string> separate = {name, value}, joined = {name + "=" + value};
+        if (name == "--aim") {
+            separate.insert(separate.begin(), {"--level", "1"});
+            joined.insert(joined.begin(), {"--level", "1"});
+        }
+        DesktopOptions apart, together;
+        std::string error;
+        ASSERT_TRUE(DesktopOptions::parse(separate, apart, error)) << error;
+        ASSERT_TRUE(DesktopOptions::parse(joined, together, error)) << name << ": " << error;
+        EXPECT_EQ(apart.width, together.width) << name;
+        EXPECT_EQ(apart.height, together.height) << name;
+        EXPECT_EQ(apart.saveDir, together.saveDir) << name;
+        EXPECT_EQ(apart.level, together.level) << name;
+        EXPECT_EQ(apart.seed, together.seed) << name;
+        EXPECT_EQ(apart.screen, together.screen) << name;
+        EXPECT_EQ(apart.frames, together.frames) << name;
+        EXPECT_EQ(apart.aimY, together.aimY) << name;
+    }
+    // The value may itself hold '=' and a switch takes none.
+    DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(DesktopOptions::parse({"--save-dir=/tmp/a=b"}, options, error)) << error;
+    EXPECT_EQ(options.saveDir, "/tmp/a=b");
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--demo=1"}, {"--save-dir="}, {"--size="}, {"--nothing=3"}}) {
+        EXPECT_FALSE(DesktopOptions::parse(bad, options, error)) << bad[0];
+        EXPECT_FALSE(error.empty()) << bad[0];
+    }
+}
+
+TEST(DesktopOptionsTest, AnErrorIsOneLineThatPointsToTheHelp) {
+    DesktopOptions options;
+    std::string error;
+    ASSERT_FALSE(DesktopOptions::parse({"--fullscreen"}, options, error));
+    EXPECT_EQ(DesktopOptions::errorLine(error),
+              "bubble: unknown option \"--fullscreen\". Try 'bubble --help'.\n");
 }
 
 TEST(DesktopOptionsTest, VersionIsASwitch) {

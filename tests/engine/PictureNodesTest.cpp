@@ -31,9 +31,6 @@ protected:
     }
     void TearDown() override {
         setLogSink(nullptr);
-        TextureCache::destroyInstance();
-        LabelTTF::closeFonts();
-        FileUtils::getInstance()->setSearchPaths({});
         EngineTest::TearDown();
     }
     void writePng(const std::string& name, int w, int h) {

@@ -1,5 +1,7 @@
 #include <box2d/box2d.h>
 
+#include <ostream>
+
 #include "core/PlayerAbilityScene.h"
 #include "core/ScreenPolicy.h"
 #include "data/GameLifetimes.h"
@@ -55,6 +57,11 @@ struct ScreenCase {
     float visibleHeight;
 };
 
+// The screen's size names the case (in the test's name too).
+void PrintTo(const ScreenCase& screen, std::ostream* out) {
+    *out << screen.width << "x" << screen.height;
+}
+
 class ScreenPolicyTest : public AppDelegateTest, public ::testing::WithParamInterface<ScreenCase> {};
 
 // 16:10 screens: 1280 / 800 in single precision is 1.600000023841858, which is above 1.6.
@@ -108,6 +115,10 @@ struct ResizeCase {
     float scale;
     engine::Vec2 viewportOrigin;  // pixels, the margins the new shape leaves
 };
+
+void PrintTo(const ResizeCase& resize, std::ostream* out) {
+    *out << resize.width << "x" << resize.height << "_to_" << resize.newWidth << "x" << resize.newHeight;
+}
 
 class ScreenResizeTest : public AppDelegateTest, public ::testing::WithParamInterface<ResizeCase> {};
 

@@ -39,20 +39,17 @@ protected:
     }
 
     void TearDown() override {
-        // Scenes first, as at exit: their nodes may still reach the game's singletons.
-        engine::Director::destroyInstance();
-        delete engine::HostApplication::getInstance();
+        // A test's observers point into it: they are gone before the teardown would tell them.
+        GameLifetimes::setTeardownObserver({});
+        UserData::setUnlockReporter({});
+        // The scenes, the application and everything else in the program's teardown order.
+        datatest::DataTest::TearDown();
         engine::LabelTTF::closeFonts();
         resetHost();
-        datatest::DataTest::TearDown();
     }
 
+    // What the host bridge keeps outside the engine's and the game's singletons.
     void resetHost() {
-        engine::Director::destroyInstance();
-        engine::HostView::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::JniRegistry::getInstance()->clear();
-        engine::NotificationCenter::destroyInstance();
         AnalyticsLog::destroyInstance();
         umeng::MobClickCpp::reset();
         GameLifetimes::setTeardownObserver({});

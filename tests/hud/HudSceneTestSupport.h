@@ -9,6 +9,7 @@
 #include "hud/LevelDialogs.h"
 #include "hud/PlayerAbilityLayer.h"
 #include "rules/DisappearLogic.h"
+#include "storage/TempFolder.h"
 #include "tests/board/BoardSceneTestSupport.h"
 
 namespace hudscene {
@@ -49,6 +50,18 @@ protected:
         useSearchPaths({BUBBLE_TEST_DIR "/hud/fixtures/", BUBBLE_TEST_DIR "/board/fixtures/",
                         BUBBLE_SOURCE_DIR "/Resources/", BUBBLE_GENERATED_DIR "/"});
         LevelDialogs::install(&dialogs_);
+    }
+
+    // The game scene of fixture level `fixture` played as level `level` (the HUD's rules that
+    // depend on the level number see `level`): the fixture is copied into the test folder as
+    // that level's file, which is searched first.
+    void openLevelAs(int level, int fixture) {
+        const std::string file = "EmigratedLeve/Level_" + std::to_string(level) + ".json";
+        write(file, testsupport::readFile(BUBBLE_TEST_DIR "/hud/fixtures/EmigratedLeve/Level_" +
+                                          std::to_string(fixture) + ".json"));
+        useSearchPaths({folder_, BUBBLE_TEST_DIR "/hud/fixtures/", BUBBLE_TEST_DIR "/board/fixtures/",
+                        BUBBLE_SOURCE_DIR "/Resources/", BUBBLE_GENERATED_DIR "/"});
+        openLevel(level);
     }
 
     void TearDown() override {

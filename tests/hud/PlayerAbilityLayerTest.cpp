@@ -206,7 +206,7 @@ TEST_F(PlayerAbilityLayerTest, EndOfAWonLevelByStarsAndRateLevel) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.level);
-        openLevel(kPopLevel);
+        openLevelAs(c.level, kPopLevel);
         store()->removeKey("HAVE_RATE_LEVEL");
         if (c.rateLevel >= 0)
             store()->setIntegerForKey("HAVE_RATE_LEVEL", c.rateLevel);
@@ -214,7 +214,6 @@ TEST_F(PlayerAbilityLayerTest, EndOfAWonLevelByStarsAndRateLevel) {
         user->SetUnlockLevel(c.unlocked);
         user->SetLevelScore(c.level, 0);
         user->SetLevelStarNum(c.level, 0);
-        user->currentLevel = c.level;
         hud()->addBigScore(c.score, engine::Vec2(0, 0));
         for (int col = 0; col < 10; ++col)
             hud()->sureRemoveBubble(gridBubble(col));
@@ -485,10 +484,9 @@ TEST_F(HudEndsTest, OutOfShotsOfferByVideoRatingAndLevel) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.seed);
-        openLevel(201);
+        openLevelAs(c.level, kPopLevel);
         OpJni::_isVideoReady = c.video;
         store()->setBoolForKey("HAVE_RATE", c.rated);
-        UserData::sharedUserData()->currentLevel = c.level;
         std::string expected = c.dialog;
         srand48(c.seed);
         if (expected.empty()) {
@@ -523,8 +521,7 @@ TEST_F(HudEndsTest, LeavingTheLevelByTheDialogsMessages) {
     UserData* user = UserData::sharedUserData();
     engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
 
-    openLevel(201);
-    user->currentLevel = 7;
+    openLevelAs(7, kPopLevel);
     centre->postNotification("pause_replay_msg");
     EXPECT_TRUE(global->getGiftShow());
     EXPECT_TRUE(global->getGiftOrGame());
@@ -533,15 +530,13 @@ TEST_F(HudEndsTest, LeavingTheLevelByTheDialogsMessages) {
     centre->postNotification("result_replay_msg");
     EXPECT_EQ(exits.loading, 1);
 
-    openLevel(201);
-    user->currentLevel = 3;
+    openLevelAs(3, kPopLevel);
     centre->postNotification("result_menu_msg");
     EXPECT_TRUE(global->getGiftOrGame());  // to the level map
     EXPECT_EQ(exits.loading, 2);
     step();
 
-    openLevel(201);
-    user->currentLevel = 3;
+    openLevelAs(3, kPopLevel);
     global->setGiftShow(true);
     centre->postNotification("result_next_msg");
     EXPECT_EQ(user->currentLevel, 4);
@@ -550,8 +545,7 @@ TEST_F(HudEndsTest, LeavingTheLevelByTheDialogsMessages) {
     step();
 
     // The last level with a file stays; past "levelCount" the main scene opens on its map.
-    openLevel(201);
-    user->currentLevel = files;
+    openLevelAs(files, kPopLevel);
     config->levelCount = files - 1;
     centre->postNotification("result_next_msg");
     EXPECT_EQ(user->currentLevel, files);

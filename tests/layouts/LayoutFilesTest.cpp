@@ -209,11 +209,7 @@ protected:
     }
 
     void TearDown() override {
-        ActionManagerEx::destroyInstance();
-        GUIReader::destroyInstance();
         EngineTest::TearDown();
-        TextureCache::destroyInstance();
-        FileUtils::destroyInstance();
         setLogSink({});
     }
 

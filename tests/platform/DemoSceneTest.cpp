@@ -35,10 +35,6 @@ protected:
     void TearDown() override {
         backend.reset();
         EngineTest::TearDown();
-        TextureCache::destroyInstance();
-        AudioEngine::destroyInstance();
-        FileUtils::destroyInstance();
-        LabelTTF::closeFonts();
     }
     RecordingAudioDevice* recorder() const {
         return dynamic_cast<RecordingAudioDevice*>(AudioEngine::getInstance()->device());

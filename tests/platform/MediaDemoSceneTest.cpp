@@ -49,12 +49,6 @@ protected:
         setLogSink(nullptr);
         backend.reset();
         EngineTest::TearDown();
-        ActionManagerEx::destroyInstance();
-        GUIReader::destroyInstance();
-        ArmatureDataManager::destroyInstance();
-        TextureCache::destroyInstance();
-        FileUtils::destroyInstance();
-        LabelTTF::closeFonts();
     }
 
     std::unique_ptr<HeadlessBackend> backend;

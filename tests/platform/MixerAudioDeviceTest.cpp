@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "storage/TempFolder.h"
@@ -66,8 +67,7 @@ protected:
         engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
     }
     void TearDown() override {
-        AudioEngine::destroyInstance();
-        engine::FileUtils::destroyInstance();
+        engine::EngineLifetimes::destroyAll();
         engine::setLogSink(nullptr);
         SDL_setenv("SDL_AUDIODRIVER", "", 1);
         SDL_setenv("SDL_DISKAUDIOFILE", "", 1);

@@ -15,6 +15,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "rules/DisappearLogic.h"
+#include "support/CueNames.h"
 #include "tests/board/BoardSceneTestSupport.h"
 
 namespace rulestest {
@@ -50,23 +51,10 @@ public:
         record("sureRemoveBubble", 0, bubble);
     }
     void showRemoveBubble(Shoot* bubble) override { record("showRemoveBubble", 0, bubble); }
-    void musicBubbleRemove() override { record("musicBubbleRemove"); }
-    void musicLightBubbleSpark() override { record("musicLightBubbleSpark"); }
-    void musicRockRemove() override { record("musicRockRemove"); }
-    void musicBlackHoleBlast() override { record("musicBlackHoleBlast"); }
-    void musicBombExplode() override { record("musicBombExplode"); }
-    void musicFlameBubble() override { record("musicFlameBubble"); }
-    void musicGemBreak() override { record("musicGemBreak"); }
-    void musicSwitchBubble() override { record("musicSwitchBubble"); }
+    void playCue(SoundCue cue) override { record(cueName(cue)); }
     void gameComb(int combo) override { record("gameComb", combo); }
     void popStarNumber() override { record("popStarNumber"); }
     void gameOver() override { record("gameOver"); }
-    void musicShotNotRemove() override { record("musicShotNotRemove"); }
-    void musicComplete() override { record("musicComplete"); }
-    void musicFireEndBubbleSpark() override { record("musicFireEndBubbleSpark"); }
-    void musicShotLaveBubble() override { record("musicShotLaveBubble"); }
-    void musicCollodeBucket() override { record("musicCollodeBucket"); }
-    void musicBubbleHitWall() override { record("musicBubbleHitWall"); }
 
     int count(const std::string& name) const {
         int n = 0;

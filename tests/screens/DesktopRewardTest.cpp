@@ -9,14 +9,8 @@ namespace {
 
 using screenstest::ScreensTest;
 
-class DesktopRewardTest : public ScreensTest {
-protected:
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        DesktopHost::unregisterHostMethods();
-        ScreensTest::TearDown();
-    }
-};
+// The host methods go with the engine's registry at the teardown.
+class DesktopRewardTest : public ScreensTest {};
 
 TEST_F(DesktopRewardTest, AVideoWatchedFromTheFreeCoinsDialogCreditsTheMap) {
     DesktopHostOptions host;

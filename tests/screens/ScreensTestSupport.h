@@ -39,17 +39,13 @@ protected:
     }
 
     void TearDown() override {
-        engine::Director::destroyInstance();
-        resetScreens();
         hosttest::HostTest::TearDown();
+        resetScreens();
     }
 
     static void resetScreens() {
         UIUtil::destroyInstance();
         BumperQiuGiftAward::resetDraws();
-        engine::ArmatureDataManager::destroyInstance();
-        engine::GUIReader::destroyInstance();
-        engine::ActionManagerEx::destroyInstance();
     }
 
     // The host's renderer reports its surface: the application starts and runs the main scene.

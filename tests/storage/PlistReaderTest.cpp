@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "storage/TempFolder.h"
@@ -23,7 +24,7 @@ protected:
     }
     void TearDown() override {
         engine::setLogSink(nullptr);
-        engine::FileUtils::destroyInstance();
+        engine::EngineLifetimes::destroyAll();
     }
 
     std::string shapeFile() const { return testsupport::readFile(kFixtures + "/shapes.plist"); }

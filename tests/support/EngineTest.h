@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/EngineLifetimes.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
 
-// Gives every test a fresh director and an empty autorelease pool, and steps frames.
+// Gives every test a fresh engine (every service it used ends after it, in the engine's teardown
+// order) and an empty autorelease pool, and steps frames.
 class EngineTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        engine::Director::destroyInstance();
+        engine::EngineLifetimes::destroyAll();
         engine::LabelTTF::closeFonts();  // opened fonts stay cached for the run otherwise (a leak to LSan)
     }
 

@@ -31,11 +31,7 @@ protected:
     }
 
     void TearDown() override {
-        engine::ActionManagerEx::destroyInstance();
-        engine::GUIReader::destroyInstance();
         EngineTest::TearDown();
-        engine::TextureCache::destroyInstance();
-        engine::FileUtils::destroyInstance();
         engine::setLogSink({});
     }
 

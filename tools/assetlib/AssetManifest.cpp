@@ -1,9 +1,10 @@
 #include "tools/assetlib/AssetManifest.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
+
+#include "tools/assetlib/SourceText.h"
 
 namespace assets {
 
@@ -22,15 +23,6 @@ double AssetEntry::number(const std::string& key, double fallback) const {
 }
 
 namespace {
-
-std::vector<std::string> splitWords(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string word;
-    while (in >> word)
-        words.push_back(word);
-    return words;
-}
 
 bool parsePositive(const std::string& text, int& out) {
     char* end = nullptr;
@@ -90,14 +82,8 @@ std::string parseLine(const std::vector<std::string>& words, AssetEntry& entry) 
 }  // namespace
 
 bool AssetManifest::load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file, error);
+    std::string text;
+    return readSourceFile(file, text, error) && parse(text, file, error);
 }
 
 bool AssetManifest::parse(const std::string& text, const std::string& fileName, std::string& error) {

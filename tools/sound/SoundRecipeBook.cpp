@@ -2,22 +2,14 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "tools/assetlib/SourceText.h"
 
 namespace sound {
 
 namespace {
-
-std::vector<std::string> words(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w)
-        out.push_back(w);
-    return out;
-}
 
 bool number(const std::string& text, double& out) {
     char* end = nullptr;
@@ -210,14 +202,10 @@ bool SoundRecipeBook::noteFrequency(const std::string& name, double& hz) {
 }
 
 bool SoundRecipeBook::load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
+    std::string text;
+    if (!assets::readSourceFile(file, text, error))
         return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parse(text.str(), error)) {
+    if (!parse(text, error)) {
         error = file + ":" + error;
         return false;
     }
@@ -243,7 +231,7 @@ bool SoundRecipeBook::parse(const std::string& text, std::string& error) {
             hash = line.find('#', hash + 1);
         if (hash != std::string::npos)
             line.erase(hash);
-        std::vector<std::string> w = words(line);
+        std::vector<std::string> w = assets::splitWords(line);
         if (w.empty())
             continue;
         if (w[0] == "sound") {

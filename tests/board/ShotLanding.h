@@ -6,8 +6,8 @@
 
 class ExhibitionMapLayer;
 
-// The board's own rule engine until the real one is plugged in: a shot that touches the board
-// lands and stays. Its contact step replaces the flying bubble of each contact that set a
+// A stand-in for the rule engine in the board's tests: a shot that touches the board lands and
+// stays. Its contact step replaces the flying bubble of each contact that set a
 // landing cell with a grid bubble of the same kind in that cell (no matching, no falls), then
 // empties every contact list. The other rules do nothing.
 class ShotLanding : public engine::Node, public BoardRules {

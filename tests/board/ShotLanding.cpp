@@ -78,14 +78,5 @@ Shoot* ShotLanding::fixShot(Shoot* shot, RowCol cell) {
     }
     const BUBBLE_DATA data = shot->getBubbleData();
     shot->removeBubble2();
-    Shoot* bubble = Shoot::create(data, board_);
-    if (!bubble) {
-        return nullptr;
-    }
-    bubble->initBody(board_->getWorld(), board_->getAnchorBody(), cell, true, 2);
-    board_->getBubbleContainer()->addChild(bubble, ExhibitionMapLayer::kContainerZ);
-    board_->setBubble(cell.row, cell.col, bubble);
-    bubble->setRowColIndex(cell.row, cell.col);
-    board_->addBubbleToList(bubble);
-    return bubble;
+    return board_->fixBubble(data, cell);
 }

@@ -1,0 +1,136 @@
+#include "app/desktop/editor/RunWatcher.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/PlayerAbilityScene.h"
+#include "data/GameTags.h"
+#include "engine/platform/SdlBackend.h"
+#include "engine/platform/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60;
+constexpr int kCounterTag = 7700001;
+constexpr int kCounterZ = 1 << 30;
+
+std::string counterText(unsigned frame, const RunWatcher::Speed& speed) {
+    char text[96];
+    std::snprintf(text, sizeof text, "frame %u   x%g%s", frame, speed.factor, speed.paused ? "   paused" : "");
+    return text;
+}
+
+// The counter is a label over whatever scene runs; a new scene (the result dialog's, the map's)
+// gets one of its own.
+void showCounter(const std::string& text) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene)
+        return;
+    auto* label = dynamic_cast<engine::LabelTTF*>(scene->getChildByTag(kCounterTag));
+    if (!label) {
+        label = engine::LabelTTF::create(text, "DejaVuSans-Bold", 26);
+        if (!label)
+            return;
+        label->setTag(kCounterTag);
+        label->setAnchorPoint(engine::Vec2(0, 0));
+        const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+        label->setPosition(origin.x + 12, origin.y + 12);
+        scene->addChild(label, kCounterZ);
+    }
+    label->setString(text);
+}
+
+// Draws the running scene as the frame's drawing does, without running a frame.
+void drawOnly(engine::Director* director, engine::Renderer* renderer) {
+    engine::Scene* scene = director->getRunningScene();
+    if (!scene)
+        return;
+    renderer->resetCounters();
+    renderer->beginFrame();
+    scene->visit(*renderer, engine::DrawState());
+    renderer->endFrame();
+}
+
+}  // namespace
+
+bool RunWatcher::levelShown() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    auto* game = running ? dynamic_cast<PlayerAbilityScene*>(running->getChildByTag(GameTags::kGameLayer)) : nullptr;
+    return game && game->getHud();
+}
+
+bool RunWatcher::Speed::handleKey(int key) {
+    switch (key) {
+    case SDLK_SPACE:
+        paused = !paused;
+        return true;
+    case SDLK_PERIOD:
+        stepOnce = paused;
+        return true;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        factor = std::max(kSlowest, factor / 2);
+        return true;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+        factor = std::min(kFastest, factor * 2);
+        return true;
+    case SDLK_ESCAPE:
+        stop = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+unsigned RunWatcher::run(engine::SdlBackend& backend, unsigned frames, const std::function<void()>& beforeFrame) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::SdlRenderer* renderer = backend.renderer();
+    Speed speed;
+    unsigned played = 0;
+    double owed = 0;  // game frames due at this speed, carried between screen frames
+    while (!speed.stop && (frames == 0 || played < frames) && !director->isEndRequested()) {
+        const Uint64 tickStart = SDL_GetPerformanceCounter();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT)
+                speed.stop = true;
+            else if (event.type == SDL_KEYDOWN)
+                speed.handleKey(event.key.keysym.sym);
+        }
+        int due = 0;
+        if (!speed.paused) {
+            owed += speed.factor;
+            due = static_cast<int>(owed);
+            owed -= due;
+        } else if (speed.stepOnce) {
+            due = 1;
+            speed.stepOnce = false;
+        }
+        for (int i = 0; i < due && (frames == 0 || played < frames) && !director->isEndRequested(); ++i) {
+            if (beforeFrame)
+                beforeFrame();
+            showCounter(counterText(played + 1, speed));
+            director->mainLoop(kFrameTime);
+            ++played;
+        }
+        if (due == 0) {
+            // Paused or slowed: the same picture with the counter's news, and no game time.
+            showCounter(counterText(played, speed));
+            drawOnly(director, renderer);
+        }
+        if (renderer->takeFrameDrawn())
+            SDL_RenderPresent(renderer->sdlRenderer());
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - tickStart) / SDL_GetPerformanceFrequency();
+        if (spent < kFrameTime)
+            SDL_Delay(static_cast<Uint32>((kFrameTime - spent) * 1000));
+    }
+    return played;
+}

@@ -1,0 +1,21 @@
+# Runs `bubble --preview LEVEL --screenshot OUT` on a throwaway save and checks the PNG's size.
+string(RANDOM LENGTH 8 suffix)
+set(save "${OUT}.save-${suffix}")
+file(MAKE_DIRECTORY "${save}")
+file(REMOVE "${OUT}")
+execute_process(COMMAND "${PROGRAM}" --preview ${LEVEL} --screenshot "${OUT}" --frames 3 --save-dir "${save}"
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+file(REMOVE_RECURSE "${save}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "bubble --preview ${LEVEL} failed (${status}): ${errors}")
+endif()
+# The PNG header: width and height are the big-endian words at bytes 16 and 20.
+file(READ "${OUT}" header LIMIT 24 HEX)
+string(SUBSTRING "${header}" 32 8 width_hex)
+string(SUBSTRING "${header}" 40 8 height_hex)
+math(EXPR width "0x${width_hex}")
+math(EXPR height "0x${height_hex}")
+if(NOT width EQUAL 720 OR height LESS ${MIN_HEIGHT})
+  message(FATAL_ERROR "the preview is ${width}x${height}; wanted 720 wide and at least ${MIN_HEIGHT} tall")
+endif()
+message(STATUS "preview of level ${LEVEL}: ${width}x${height}")
