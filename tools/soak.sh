@@ -5,7 +5,8 @@
 #   tools/soak.sh [K] [SKILLS]       SKILLS: one skill, several joined by commas, or "all"
 #                                    (JOBS runs at a time, default: all cores)
 # With MINUTES set, no run starts after that many minutes: seeds go in order (every level and
-# skill of seed 1, then of seed 2, ...), so a large K soaks for as many seeds as fit.
+# skill of seed 1, then of seed 2, ...), so a large K soaks for as many seeds as fit. FIRST_SEED
+# (default 1) starts later, to go on from an earlier soak.
 # Builds build-sanitize/ first (configured once, brought up to date every time). A run counts as a hang when it is still running after
 # TIMEOUT seconds (default 900) or its result line says the level did not end; as a report when
 # the sanitizers wrote anything or the program failed. Logs of such runs are kept under
@@ -17,6 +18,7 @@ skills=${2:-average}
 [ "$skills" = all ] && skills=beginner,average,strong
 jobs=${JOBS:-$(nproc)}
 minutes=${MINUTES:-0}
+first=${FIRST_SEED:-1}
 timeout=${TIMEOUT:-900}
 build=build-sanitize
 program=$build/app/desktop/bubble
@@ -57,7 +59,7 @@ deadline=0
 export -f run_one
 export logs program timeout deadline
 
-for seed in $(seq 1 "$seeds"); do
+for seed in $(seq "$first" "$seeds"); do
   for level in $levels; do
     for skill in ${skills//,/ }; do
       echo "$level $seed $skill"
@@ -72,7 +74,7 @@ hangs=$(grep -l hang "$logs"/*.verdict | wc -l || true)
 won=$(cat "$logs"/*.json | grep -c '"won": true' || true)
 frames=$(cat "$logs"/*.json | sed -n 's/.*"frames": \([0-9]*\).*/\1/p' | awk '{s += $1} END {print s + 0}')
 last=$(ls "$logs"/*.verdict | sed 's/.*-\([0-9]*\)-[a-z]*\.verdict$/\1/' | sort -n | tail -1)
-echo "soak: $runs runs ($skills, seeds 1..$last) in ${elapsed} s on $jobs jobs: $won won, $frames frames;" \
+echo "soak: $runs runs ($skills, seeds $first..$last) in ${elapsed} s on $jobs jobs: $won won, $frames frames;" \
   "sanitizer reports: $reports, hangs: $hangs"
 grep -l -E 'report|hang' "$logs"/*.verdict 2>/dev/null | sed 's/\.verdict$/.err/' | head -20 || true
 [ "$reports" -eq 0 ] && [ "$hangs" -eq 0 ]
