@@ -4,20 +4,28 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build play test bench sanitize screenshot install uninstall clean
+.PHONY: all deps play-deps configure build play test bench sanitize screenshot install uninstall clean
 
 all: build
 
 deps:
 	./tools/install-deps.sh
 
+play-deps:
+	./tools/install-deps.sh play
+
 configure:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DBUBBLE_TESTS=ON -DBUBBLE_BENCH=ON $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: deps build
+# Only the program and its generated data: no test suite, benchmarks or JVM library, which
+# neither need building nor their packages installing to play. A later `make test` turns them
+# on again in the same build folder.
+play: play-deps
+	cmake -S . -B $(BUILD) -DBUBBLE_TESTS=OFF -DBUBBLE_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target bubble
 	./$(BUILD)/app/desktop/bubble $(ARGS)
 
 test: deps build

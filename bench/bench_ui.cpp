@@ -1,6 +1,7 @@
 // Costs of the UI layer that a screen pays: building a widget tree from a parsed layout file
 // (every dialog opening), finding the widget under a finger in a large tree (every touch-down),
-// and scrolling a long list whose rows are built as they come into view (the level map).
+// scrolling a long list whose rows are built as they come into view (the level map), and finding
+// every button a finger could press (the desktop's keyboard focus asks that every frame).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/TableViewCell.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TouchGroup.h"
+#include "engine/ui/TouchTargets.h"
 #include "engine/ui/Widget.h"
 
 using namespace engine;
@@ -75,9 +78,8 @@ void BM_BuildLayoutTree(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLayoutTree)->Arg(2)->Arg(30);
 
-void BM_TouchDownInLargeTree(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
-    LayoutFixture fixture(rows);
+// The grid layout in a widget group on the running scene.
+TouchGroup* gridOnStage() {
     Director* director = Director::getInstance();
     Scene* scene = Scene::create();
     director->runWithScene(scene);
@@ -85,6 +87,13 @@ void BM_TouchDownInLargeTree(benchmark::State& state) {
     TouchGroup* group = TouchGroup::create();
     group->addWidget(GUIReader::getInstance()->widgetFromJsonFile("grid.json"));
     scene->addChild(group);
+    return group;
+}
+
+void BM_TouchDownInLargeTree(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    LayoutFixture fixture(rows);
+    TouchGroup* group = gridOnStage();
     int i = 0;
     for (auto _ : state) {
         // Alternately the first and the last button drawn (the farthest in the search).
@@ -93,6 +102,27 @@ void BM_TouchDownInLargeTree(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TouchDownInLargeTree)->Arg(2)->Arg(30);
+
+void listenToButtons(Node* node) {
+    for (Node* child : node->getChildren()) {
+        auto* widget = dynamic_cast<Widget*>(child);
+        if (widget && widget->getName().rfind("btn_", 0) == 0)
+            widget->addTouchEventListener([](Widget*, TouchEventType) {});
+        listenToButtons(child);
+    }
+}
+
+void BM_FindTouchTargets(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    LayoutFixture fixture(rows);
+    listenToButtons(gridOnStage());
+    const Rect screen(0, 0, 720, 1280);
+    const TouchDispatcher& touches = *Director::getInstance()->getTouchDispatcher();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TouchTargets::reachable(touches, screen));
+    state.counters["buttons"] = rows * 10;
+}
+BENCHMARK(BM_FindTouchTargets)->Arg(2)->Arg(30);
 
 struct Rows : TableViewDataSource {
     unsigned numberOfCellsInTableView(TableView*) override { return 1000; }

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in tools/debian-packages.txt that are missing.
+#   tools/install-deps.sh        every package (the tests, benchmarks and tools too)
+#   tools/install-deps.sh play   only those that building and running the program need: the
+#                                list up to its "# --- only for the tests" line
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+only_play=false
+[[ "${1:-}" == play ]] && only_play=true
 missing=()
 while read -r pkg; do
+  [[ "$pkg" == "# --- only for the tests"* ]] && $only_play && break
   [[ -z "$pkg" || "$pkg" == \#* ]] && continue
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done < "$here/debian-packages.txt"

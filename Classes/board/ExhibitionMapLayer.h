@@ -39,6 +39,8 @@ public:
     static constexpr int kContainerZ = 5000;
     static constexpr int kReadyZ = 4999;
     static constexpr int kDownPieceZ = 800;
+    // Over the bubbles: the hints of the lower pieces they cover.
+    static constexpr int kCoverHintZ = 5001;
     static constexpr int kScrollerZ = 2;
     static constexpr int kReadyActionTag = 999999;
     static constexpr float kShotSpeed = 50.0f;  // metres per second

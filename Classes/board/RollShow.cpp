@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 #include "board/ExhibitionMapLayer.h"
 #include "board/GridGeometry.h"
 #include "board/ScollRollLayer.h"
@@ -53,6 +55,16 @@ float RollShow::getLowestY() {
     return lowest;
 }
 
+float RollShow::getHighestY() const {
+    float highest = -kEmptyGridHeight;
+    float offset = board_->getScrollOffset();
+    forEachGridBubble([&](Shoot* bubble, int, int) {
+        if (bubble->getSprite())
+            highest = std::max(highest, bubble->getSprite()->getPositionY() + offset);
+    });
+    return highest;
+}
+
 void RollShow::initMoveUp() {
     scroller_->setIsScrolling(true);
     movingUp_ = true;
@@ -88,7 +100,7 @@ void RollShow::up_update(float dt) {
     if (!movingUp_) {
         return;
     }
-    if (getLowestY() >= scroller_->getLowerThreshold()) {
+    if (getLowestY() >= scroller_->getRestLower()) {
         stopMove();
         return;
     }
@@ -100,7 +112,7 @@ void RollShow::down_update(float dt) {
     if (!movingDown_) {
         return;
     }
-    if (getLowestY() <= scroller_->getUpperThreshold()) {
+    if (getLowestY() <= scroller_->getRestUpper()) {
         stopMove();
         return;
     }

@@ -19,6 +19,8 @@ public:
 
     // Height on screen of the lowest bubble (9999 for an empty grid); sets the lowest row.
     float getLowestY();
+    // Height of the highest grid bubble on screen (-kEmptyGridHeight for an empty grid).
+    float getHighestY() const;
     // The opening scroll-in: faster, and without grid bodies so that nothing collides meanwhile.
     void initMoveUp();
     void moveUp();

@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 #include "board/BoardHud.h"
 #include "board/ExhibitionMapLayer.h"
 #include "board/GridGeometry.h"
@@ -51,6 +53,33 @@ void ScollRollLayer::computeBand() {
     float factor = visible.height / visible.width > 1.4f ? 0.5f : 0.6f;
     upperThreshold_ = static_cast<int>(visible.height * factor + kBandHalfWidth);
     lowerThreshold_ = static_cast<int>(visible.height * factor - kBandHalfWidth);
+    restUpper_ = upperThreshold_;
+    restLower_ = lowerThreshold_;
+}
+
+// The band keeps a short board's lowest bubble high on squarer screens (and a board of nine or
+// so rows on tall ones), which pushes its top rows under the HUD's top bar. A board that can lie
+// under the bar with its lowest bubble no lower than the tall screens' band allows (half the
+// height, less the band's half width) rests lower instead: the band's top comes down to where
+// its highest bubble stays the panel margin under the bar, or to that floor, and the band's
+// bottom keeps the band's width below it. A taller board keeps the band as it is: it scrolls.
+void ScollRollLayer::restBand() {
+    restUpper_ = upperThreshold_;
+    restLower_ = lowerThreshold_;
+    BoardHud* hud = board_->getHud();
+    if (!hud || board_->getBubbleList().empty()) {
+        return;
+    }
+    const float visibleHeight = board_->getVisibleSize().height;
+    const float barBottom = visibleHeight - hud->getUpPannelSize().height;
+    const float span = rollShow_->getHighestY() - rollShow_->getLowestY();
+    const float lowestUnderBar = barBottom - static_cast<float>(grid::kBubbleRadius) - span;
+    const float floor = static_cast<int>(visibleHeight * 0.5f - kBandHalfWidth);
+    if (lowestUnderBar < floor || lowestUnderBar - kPanelMargin >= upperThreshold_) {
+        return;
+    }
+    restUpper_ = std::max(floor, lowestUnderBar - kPanelMargin);
+    restLower_ = std::min<float>(lowerThreshold_, restUpper_ - 2 * kBandHalfWidth);
 }
 
 // The level's bubbles in file order. The board refuses (and logs) an entry outside the grid or
@@ -84,6 +113,8 @@ void ScollRollLayer::buildDownPieces() {
         piece->setPosition(board_->getPosByRowAndCol(entry.x, entry.y));
         board_->addChild(piece, ExhibitionMapLayer::kDownPieceZ);
         piece->setRowColIndex(entry.x, entry.y);
+        if (engine::Node* hint = piece->makeCoverHint())
+            board_->addChild(hint, ExhibitionMapLayer::kCoverHintZ);
     }
 }
 
@@ -122,29 +153,30 @@ void ScollRollLayer::bandCheck() {
     if (popIsRunning()) {
         return;
     }
+    restBand();
     lowestHeight_ = rollShow_->getLowestY();
     if (!started_) {
-        if (lowestHeight_ >= lowerThreshold_) {
+        if (lowestHeight_ >= restLower_) {
             handOver();
         }
         return;
     }
     rollShow_->showVisibleBubble();
-    if (lowestHeight_ < lowerThreshold_) {
+    if (lowestHeight_ < restLower_) {
         movingUp_ = true;
         rollShow_->moveUp();
     }
-    if (movingUp_ && lowestHeight_ >= lowerThreshold_) {
+    if (movingUp_ && lowestHeight_ >= restLower_) {
         movingUp_ = false;
         updateScrollOffset();
         rollShow_->stopMove();
         return;
     }
-    if (lowestHeight_ > upperThreshold_ && !movingDown_) {
+    if (lowestHeight_ > restUpper_ && !movingDown_) {
         movingDown_ = true;
         rollShow_->moveDown();
     }
-    if (movingDown_ && lowestHeight_ <= upperThreshold_) {
+    if (movingDown_ && lowestHeight_ <= restUpper_) {
         movingDown_ = false;
         updateScrollOffset();
         rollShow_->stopMove();
@@ -181,6 +213,7 @@ void ScollRollLayer::placeDownPieces() {
         for (int col = 0; col < grid::colsInRow(row); ++col) {
             if (BumperQiuDown* piece = board_->getDownPiece(row, col)) {
                 piece->setPosition(board_->getPosByRowAndCol(row, col));
+                piece->placeCoverHint(board_->getBubble(row, col) != nullptr);
             }
         }
     }

@@ -35,6 +35,11 @@ public:
     float getLowestHeight() const { return lowestHeight_; }
     int getUpperThreshold() const { return upperThreshold_; }
     int getLowerThreshold() const { return lowerThreshold_; }
+    // The band the moves keep the lowest bubble in: the thresholds above, lowered for a board
+    // short enough to rest under the HUD's top bar (see restBand), so that none of its bubbles
+    // sits hidden under the bar.
+    float getRestUpper() const { return restUpper_; }
+    float getRestLower() const { return restLower_; }
     bool getIsMovingUp() const { return movingUp_; }
     bool getIsMovingDown() const { return movingDown_; }
     RollShow* getRollShow() const { return rollShow_; }
@@ -53,6 +58,7 @@ protected:
 
 private:
     void computeBand();
+    void restBand();
     void buildBubbles();
     void buildDownPieces();
     void bandCheck();
@@ -74,4 +80,6 @@ private:
     bool held_ = false;
     int upperThreshold_ = 0;
     int lowerThreshold_ = 0;
+    float restUpper_ = 0;
+    float restLower_ = 0;
 };

@@ -11,6 +11,11 @@ const char* const kHitMovement = "vfx_star_Hit";
 const char* const kIdleMovement = "vfx_star_Static";
 const int kLoop = 1;
 const int kOnce = 0;
+// The hint over a covering bubble: a small badge on the bubble's lower right, clear of the
+// bubble's own symbol in its middle.
+const float kHintScale = 0.8f;
+const uint8_t kHintOpacity = 255;
+const engine::Vec2 kHintOffset(14, -14);
 }  // namespace
 
 BumperQiuDown* BumperQiuDown::create(const DOWNDATA& entry, ExhibitionMapLayer* board) {
@@ -40,6 +45,27 @@ bool BumperQiuDown::init(const DOWNDATA& entry, ExhibitionMapLayer* board) {
 void BumperQiuDown::setRowColIndex(int row, int column) {
     row_ = row;
     column_ = column;
+}
+
+engine::Node* BumperQiuDown::makeCoverHint() {
+    if (coverHint_)
+        return coverHint_;
+    engine::Armature* hint = engine::Armature::create(rowData_.armName);
+    if (!hint)
+        return nullptr;
+    hint->getAnimation()->play(rowData_.armName + "_Static", -1, kLoop);
+    hint->setScale(kHintScale);
+    hint->setOpacity(kHintOpacity);
+    hint->setVisible(false);
+    coverHint_ = hint;
+    return hint;
+}
+
+void BumperQiuDown::placeCoverHint(bool covered) {
+    if (!coverHint_)
+        return;
+    coverHint_->setPosition(getPosition() + kHintOffset);
+    coverHint_->setVisible(covered);
 }
 
 void BumperQiuDown::playHit() {

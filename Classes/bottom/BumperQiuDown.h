@@ -26,6 +26,13 @@ public:
     // Hit once, then back to the idle loop.
     void playHit();
 
+    // The piece seen through a bubble in front of it: a faded, smaller copy of its animation,
+    // for the board to draw over the bubbles so that a player sees where to dig. Made once (null
+    // when the armature cannot be made); the caller adds it to the board, which holds it.
+    engine::Node* makeCoverHint();
+    // Puts the hint on the piece's position; it shows only while a bubble covers the piece.
+    void placeCoverHint(bool covered);
+
     const Down_Ddata& getRowData() const { return rowData_; }
     const DOWNDATA& getEntry() const { return entry_; }
     engine::Armature* getArmature() const { return armature_; }
@@ -42,6 +49,7 @@ private:
     Down_Ddata rowData_;
     ExhibitionMapLayer* board_ = nullptr;   // owns the piece's parent; not owned here
     engine::Armature* armature_ = nullptr;  // child at z-order 2
+    engine::Node* coverHint_ = nullptr;     // a child of the board layer; not owned here
     int row_ = -1;
     int column_ = -1;
 };

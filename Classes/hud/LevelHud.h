@@ -32,4 +32,12 @@ public:
     virtual void toWinlayer() = 0;
     // The pause dialog the HUD opened closed by resuming: the HUD may open a new one.
     virtual void forgetPauseDialog() = 0;
+
+    // How far the level's goal got, as the goal panel shows it: objects collected of the goal
+    // number (the failure dialog tells it).
+    struct GoalProgress {
+        int reached = 0;
+        int goal = 0;
+    };
+    virtual GoalProgress goalProgress() const = 0;
 };

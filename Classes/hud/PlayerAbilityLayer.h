@@ -131,6 +131,9 @@ public:
     void refreshGold() override;
     // The pause dialog is gone: forget it.
     void forgetPauseDialog() override;
+    GoalProgress goalProgress() const override {
+        return {progress_.getCounters().gainGoalNum, progress_.getGoalNumber()};
+    }
 
     engine::Size getUpPannelSize() const override;
 

@@ -15,9 +15,11 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/ActionManagerEx.h"
 #include "engine/ui/AtlasLabel.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/TouchGroup.h"
 #include "host/MobClickCpp.h"
 #include "host/OpJni.h"
+#include "hud/LevelHud.h"
 #include "screens/UIUtil.h"
 
 namespace {
@@ -28,6 +30,8 @@ const char* const kStarWidgets[] = {"win_1star", "win_2star", "win_3star"};
 const char* const kStarAnchors[] = {"win_1star_2", "win_2star_2", "win_3star_2"};
 const char* const kStarSounds[] = {"star1", "star2", "star3"};
 const int kLoop = 1;
+// The failure panel's line under its message.
+const char* const kGoalLine = "fail_goal";
 }  // namespace
 
 const char* BumperQiuVictory::notificationFor(int tag) {
@@ -63,6 +67,8 @@ bool BumperQiuVictory::init() {
         placeVictoryPanel();
     }
     showScoreAndStars();
+    if (!won_)
+        showGoalProgress();
     setButtonsTouch(false);
 
     enterOkCallBack_ = [this] { setButtonsTouch(true); };
@@ -135,6 +141,19 @@ void BumperQiuVictory::showScoreAndStars() {
         if (engine::Widget* star = widgets_->getWidgetByName(kStarWidgets[k]))
             star->setVisible(stars_ > k);
     }
+}
+
+// A lost level says how close its goal came, as the HUD's goal panel counted it; without a
+// level's HUD under the dialog the line stays empty.
+void BumperQiuVictory::showGoalProgress() {
+    auto* line = dynamic_cast<engine::Label*>(widgets_->getWidgetByName(kGoalLine));
+    LevelHud* hud = LevelHud::inGameLayer(LevelHud::runningGameLayer());
+    if (!line)
+        return;
+    const LevelHud::GoalProgress progress = hud ? hud->goalProgress() : LevelHud::GoalProgress();
+    line->setText(progress.goal > 0
+                      ? "Goal: " + std::to_string(progress.reached) + " / " + std::to_string(progress.goal)
+                      : "");
 }
 
 void BumperQiuVictory::onEnter() {

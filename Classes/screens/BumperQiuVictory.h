@@ -47,6 +47,7 @@ private:
     void setButtonsTouch(bool enabled);
     void placeVictoryPanel();
     void showScoreAndStars();
+    void showGoalProgress();
     void scheduleStarBursts();
     void runStarBurst(int star);
     void holdMusic();

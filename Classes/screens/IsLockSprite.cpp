@@ -16,6 +16,8 @@ namespace {
 const int kDigitWidth = 35;
 const int kDigitHeight = 45;
 const float kDigitScale = 0.8f;
+// The gold digits dimmed to the padlock's grey card.
+const engine::Color3B kLockedNumberTint(150, 150, 160);
 
 engine::Vec2 starPosition(const engine::Size& button, int index) {
     return engine::Vec2(0.65f * button.width + 80.0f * index, 0.5f * button.height + 5);
@@ -57,6 +59,9 @@ bool IsLockSprite::initWithLevel(int level, engine::Node* target, engine::MenuCa
         // The last level shows its padlock alone.
         if (level != UiConfigRead::getInstance()->levelCount)
             addStars(button_, size, 0);
+        // Its number still tells a player scrolling the map where he is.
+        for (engine::Node* face : {button_->getNormalImage(), button_->getSelectedImage()})
+            addLockedNumber(face, size, level);
         return true;
     }
     const int stars = user->GetLevelStarNum(level);
@@ -75,6 +80,18 @@ void IsLockSprite::addStars(engine::Node* picture, const engine::Size& buttonSiz
             picture->addChild(star);
         }
     }
+}
+
+void IsLockSprite::addLockedNumber(engine::Node* picture, const engine::Size& buttonSize, int level) {
+    engine::LabelAtlas* label =
+        engine::LabelAtlas::create(std::to_string(level), kDigits, kDigitWidth, kDigitHeight, '0');
+    if (!label)
+        return;
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    label->setScale(kDigitScale);
+    label->setColor(kLockedNumberTint);
+    label->setPosition(0.4f * buttonSize.width, 0.5f * buttonSize.height);
+    picture->addChild(label);
 }
 
 void IsLockSprite::addNumbers(engine::Node* picture, const engine::Size& buttonSize, int level, int score) {

@@ -35,6 +35,7 @@ private:
     IsLockSprite() = default;
     static void addStars(engine::Node* picture, const engine::Size& buttonSize, int goldStars);
     static void addNumbers(engine::Node* picture, const engine::Size& buttonSize, int level, int score);
+    static void addLockedNumber(engine::Node* picture, const engine::Size& buttonSize, int level);
 
     int level_ = 0;
     bool locked_ = true;

@@ -1,6 +1,7 @@
 #include "screens/OperationLayer.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "data/GameTags.h"
@@ -35,6 +36,9 @@ namespace {
 const float kPressTime = 0.03f;
 const int kCoinShowerZOrder = 1000;
 const char kCoinShower[] = "vfx_coin";
+// Rounds of the coin shower over the map: about as long as the reward popup rains over it. The
+// shower ends between two rounds, when every coin of the round has faded.
+const int kCoinShowerRounds = 3;
 
 }  // namespace
 
@@ -238,10 +242,23 @@ void OperationLayer::flushShow(engine::Ref* object) {
         if (engine::Armature* shower = engine::Armature::create(kCoinShower)) {
             shower->setPosition(visible.width / 2, visible.height);
             addChild(shower, kCoinShowerZOrder);
-            shower->getAnimation()->play(kCoinShower);
+            rainCoinsFor(shower, kCoinShowerRounds);
         }
     }
     flushShow();
+}
+
+void OperationLayer::rainCoinsFor(engine::Armature* shower, int rounds) {
+    engine::ArmatureAnimation* animation = shower->getAnimation();
+    animation->play(kCoinShower, -1, 1);
+    auto roundsLeft = std::make_shared<int>(rounds);
+    animation->setMovementEventCallFunc(
+        [roundsLeft](engine::Armature* armature, engine::MovementEventType type, const std::string&) {
+            if (type != engine::MovementEventType::LoopComplete || --*roundsLeft > 0)
+                return;
+            armature->getAnimation()->stop();
+            armature->removeFromParent();
+        });
 }
 
 void OperationLayer::onExit() {

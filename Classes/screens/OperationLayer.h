@@ -6,6 +6,7 @@
 #include "engine/ui/Widget.h"
 
 namespace engine {
+class Armature;
 class AtlasLabel;
 class Ref;
 class TableView;
@@ -70,6 +71,8 @@ private:
     void createList();
     bool createTopBar();
     void attachButton(engine::Widget* widget, int tag);
+    // Plays the coin shower for `rounds` rounds of its movement, then takes it away.
+    static void rainCoinsFor(engine::Armature* shower, int rounds);
 
     UiDelegate* delegate_ = nullptr;        // not owned
     engine::Node* mainScene_ = nullptr;     // not owned

@@ -2,16 +2,10 @@
 
 #include <memory>
 
-#include "board/ExhibitionMapLayer.h"
-#include "board/ReadyBubbles.h"
-#include "board/ScollRollLayer.h"
-#include "core/PlayerAbilityScene.h"
-#include "data/GameTags.h"
+#include "app/desktop/LevelAim.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
-#include "hud/PlayerAbilityLayer.h"
 
 namespace {
 // After the game's own per-frame update, so the finger lands between two frames of play.
@@ -29,16 +23,8 @@ void DesktopAim::hold(const engine::Vec2& point) {
 }
 
 bool DesktopAim::levelLetsAim() const {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    auto* game =
-        running ? dynamic_cast<PlayerAbilityScene*>(running->getChildByTag(GameTags::kGameLayer)) : nullptr;
-    ExhibitionMapLayer* board = game && game->getHud() ? game->getHud()->getBoard() : nullptr;
-    if (!board || !board->getReadyBubbles() || !board->getScroller()) {
-        return false;
-    }
-    const ReadyBubbles* ready = board->getReadyBubbles();
-    return ready->canPlay() && !ready->isBusy() && ready->getCurrentBubble() &&
-           !board->getScroller()->getIsScrolling();
+    LevelAim level;
+    return level.find() && level.letsAim();
 }
 
 void DesktopAim::step() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "DesktopHostQuitNotice.h"
 #include "DesktopHostVideoLayer.h"
 #include "core/AppDelegate.h"
 #include "engine/core/EngineLifetimes.h"
@@ -80,9 +81,9 @@ void registerStoreAndShare() {
         engine::log("desktop host: level %d", std::get<int>(args[0]));
         return engine::JniValue();
     });
-    // Back on the main menu leaves the game, as the phone's back button does.
+    // Back on the main menu leaves the game once a second press confirms it.
     registerHost("callOnBackPressed", kBoolean, [](const engine::JniArgs&) {
-        engine::Director::getInstance()->end();
+        DesktopHostQuitNotice::backPressed();
         return engine::JniValue(true);
     });
 }

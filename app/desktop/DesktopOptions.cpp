@@ -128,10 +128,9 @@ bool takeNumber(const std::string& value, long min, long max, Field& field, cons
 }
 
 bool takeSize(O& o, const std::string& value, std::string& error) {
-    if (parseSize(value, o.width, o.height)) {
-        o.hasSize = true;
+    o.sizeGiven = parseSize(value, o.width, o.height);
+    if (o.sizeGiven)
         return true;
-    }
     error = "wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
     return false;
 }
@@ -312,8 +311,8 @@ const std::vector<DesktopOptions::Option>& DesktopOptions::table() {
         {"--demo", nullptr, "the engine's demo scene instead of the game", setFlag<&O::demo>},
         {"--demo-media", nullptr, "the engine's layouts and animations with the game's pictures",
          setFlag<&O::mediaDemo>},
-        {"--screen", "NAME", "opens the level map (levelmap), the gift box (gift) or a dialog at start",
-         takeScreen},
+        {"--screen", "NAME",
+         "opens the level map (levelmap), the gift box (gift) or a dialog, on a scratch save", takeScreen},
         {"--map-offset", "N", "with --screen: scrolls the level map's list N design units up", takeMapOffset},
         {"--bot", "SKILL", "with --level N: beginner, average or strong plays it (watch it in the window), prints JSON",
          takeBot},
@@ -349,6 +348,34 @@ const char* DesktopOptions::usage() {
            "       bubble --lint-levels | --lint-level FILE\n";
 }
 
+namespace {
+
+// The keys and the game controller, as the desktop's controls take them.
+const char* keysHelp() {
+    return "\n"
+           "Keys in a level:\n"
+           "  Left/Right or A/D     turn the aim (hold Shift to turn slowly); it starts straight up\n"
+           "  Space or Enter        shoot\n"
+           "  Tab                   swap the ready bubbles\n"
+           "  1, 2, 3               use the bomb, the fireball, the rainbow\n"
+           "  P or Escape           pause\n"
+           "Keys elsewhere (menus, dialogs, the level map):\n"
+           "  arrow keys            move the focus between the buttons shown\n"
+           "  Enter or Space        press the focused button\n"
+           "  Escape or Backspace   back\n"
+           "  wheel, Page Up/Down   scroll the level map\n"
+           "A game controller (plugged in at any time):\n"
+           "  left stick or d-pad   aim in a level, move the focus elsewhere; the stick scrolls the map\n"
+           "  a trigger held        aim slowly\n"
+           "  A                     shoot; press the focused button; use the chosen prop\n"
+           "  X                     swap the ready bubbles\n"
+           "  shoulder buttons      choose a prop (then A uses it)\n"
+           "  B                     back\n"
+           "  Start                 pause\n";
+}
+
+}  // namespace
+
 const char* DesktopOptions::helpText() {
     static const std::string text = [] {
         std::string help = std::string(usage()) + "\n";
@@ -358,9 +385,12 @@ const char* DesktopOptions::helpText() {
                "\n"
                "A value follows its option, or joins it with '=' (--size=720x1280).\n"
                "In the window: the left mouse button is the finger, Escape or Backspace the back key,\n"
-               "F11 full screen on and off. Watching a replay or the bot: Space pauses, '.' steps a frame,\n"
-               "'-' and '+' halve and double the speed (x0.25 to x8), Escape stops. In a level started\n"
-               "with --level or from the editor, F5 starts it again (with its files as they are on disk).\n";
+               "F11 full screen on and off. The window opens as it was left (size, place, full screen;\n"
+               "kept in $XDG_CONFIG_HOME/bubble/window.conf); --size wins.\n" +
+               keysHelp() +
+               "\nWatching a replay or the bot in the window: Space pauses, '.' steps a frame, '-' and '+'\n"
+               "halve and double the speed (x0.25 to x8), Escape stops. In a level started with --level or\n"
+               "from the editor, F5 starts it again (with its files as they are on disk).\n";
     }();
     return text.c_str();
 }

@@ -14,6 +14,8 @@
 struct DesktopOptions {
     int width = 540;
     int height = 960;
+    // --size was given: it wins over the remembered window.
+    bool sizeGiven = false;
     std::string saveDir;  // "" keeps the default writable folder
     int level = 0;        // 0: none asked for; else the level opens through the loading screen
     // A finger held at this design point once the level lets the player aim (--aim X,Y), so
@@ -52,7 +54,6 @@ struct DesktopOptions {
     std::string lintLevelPath;
     // --frames was on the command line (a replay takes its frames from its log).
     bool framesGiven = false;
-    bool hasSize = false;  // --size was on the command line
     // A folder of game data searched before the game's own ("" for none): a level file there
     // plays instead of the shipped one (the editor's measurements use it).
     std::string dataDir;

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,10 +13,13 @@
 #include "app/desktop/DesktopAim.h"
 #include "app/desktop/DesktopDrop.h"
 #include "app/desktop/DesktopHost.h"
+#include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopLint.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopReplay.h"
 #include "app/desktop/DesktopSaveTransfer.h"
+#include "app/desktop/DesktopScratchSave.h"
+#include "app/desktop/WindowSettings.h"
 #include "app/desktop/bot/BotPlayer.h"
 #include "app/desktop/editor/EditorLauncher.h"
 #include "app/desktop/editor/LevelPreview.h"
@@ -176,7 +178,15 @@ int runHeadless(const DesktopOptions& options) {
 
 // A bot's level run: headless, to the end of the level or the frame cap, then its JSON line.
 // The bot's hand strays by its own generator, seeded from the same --seed as the game's source.
-bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options);
+bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options, const WindowSettings& remembered);
+
+// A window the player plays in opens as he left it. Screenshots, recorded, replayed and bot runs
+// take their size from the command line or their log alone, so that they come out the same
+// everywhere (the screen's size shapes a level run); the editor and previews choose their own.
+bool remembersWindow(const DesktopOptions& options) {
+    return options.screenshotPath.empty() && options.recordPath.empty() && options.replayPath.empty() &&
+           options.bot.empty() && options.edit == 0 && options.preview == 0;
+}
 
 // A run a person watches in the window (a replay, the bot) or pictures with --screenshot: frame
 // for frame as the headless run plays it, so the result line and hash are the same.
@@ -214,7 +224,7 @@ int runBot(const DesktopOptions& options) {
                                                                  static_cast<float>(options.height));
         } else {
             window = std::make_unique<engine::SdlBackend>();
-            open = openWindow(*window, options);
+            open = openWindow(*window, options, WindowSettings());
             if (open && options.screenshotPath.empty())
                 setUpAudio();
         }
@@ -251,24 +261,15 @@ int runBot(const DesktopOptions& options) {
 // A bot's run starts from a fresh save (no props, coins or tutorials of the player's own), so
 // that it is the same on every machine; it is thrown away afterwards unless --save-dir names one.
 int runBotOnFreshSave(DesktopOptions options) {
-    if (!options.saveDir.empty()) {
-        if (!options.recordPath.empty())
-            DesktopReplay::takeSave();
-        return runBot(options);
+    DesktopScratchSave scratch;
+    if (options.saveDir.empty()) {
+        if (!scratch.make("bot"))
+            return 1;
+        options.saveDir = scratch.folder();
     }
-    char folder[] = "/tmp/bubble-bot-XXXXXX";
-    if (!::mkdtemp(folder)) {
-        std::fprintf(stderr, "bubble: no temporary save folder for the bot\n");
-        return 1;
-    }
-    options.saveDir = std::string(folder) + "/";
-    engine::FileUtils::getInstance()->setWritablePath(options.saveDir);
     if (!options.recordPath.empty())
         DesktopReplay::takeSave();
-    const int status = runBot(options);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return status;
+    return runBot(options);
 }
 
 // --level N names a level that can be played: a missing file, or one whose board could never
@@ -288,23 +289,17 @@ bool levelCanStart(const DesktopOptions& options) {
 bool useThrowawaySave(DesktopOptions& options) {
     if (!options.saveDir.empty())
         return true;
-    static char folder[] = "/tmp/bubble-editor-save-XXXXXX";
-    if (!::mkdtemp(folder)) {
-        std::fprintf(stderr, "bubble: no temporary save folder for the editor\n");
+    // Removed at exit, with the program's other statics.
+    static DesktopScratchSave scratch;
+    if (!scratch.make("editor-save"))
         return false;
-    }
-    options.saveDir = std::string(folder) + "/";
-    engine::FileUtils::getInstance()->setWritablePath(options.saveDir);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
+    options.saveDir = scratch.folder();
     return true;
 }
 
 // The editor opens wide, so that the palette and the settings have the side bars beside the board.
 bool prepareEditor(DesktopOptions& options) {
-    if (!options.hasSize) {
+    if (!options.sizeGiven) {
         options.width = 1280;
         options.height = 960;
     }
@@ -338,8 +333,10 @@ void reportNoWindow(const engine::SdlBackend& backend) {
     }
 }
 
+
 // Opens the window; a screenshot needs no display and draws with SDL's off-screen driver then.
-bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
+bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options,
+                const WindowSettings& remembered) {
     const bool screenshot = !options.screenshotPath.empty();
     if (!hasDisplay()) {
         if (!screenshot) {
@@ -351,15 +348,22 @@ bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
     engine::SdlBackend::Config config;
-    config.width = options.width;
-    config.height = options.height;
+    const bool useRemembered = remembersWindow(options) && remembered.known();
+    config.width = useRemembered && !options.sizeGiven ? remembered.width : options.width;
+    config.height = useRemembered && !options.sizeGiven ? remembered.height : options.height;
     config.hidden = screenshot;
     config.logFailure = false;
     config.iconPath = engine::FileUtils::getInstance()->fullPathForFilename("desktop/bubble_64.png");
     if (!options.recordPath.empty())
         config.fixedFrameTime = DesktopReplay::kFrameTime;  // a recorded run replays exactly
-    if (backend.open(config))
+    if (backend.open(config)) {
+        if (useRemembered) {
+            remembered.placeWindow(backend.window());
+            if (remembered.fullScreen)
+                backend.toggleFullScreen();
+        }
         return true;
+    }
     reportNoWindow(backend);
     return false;
 }
@@ -368,9 +372,13 @@ int runWindow(const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
     const bool record = !options.recordPath.empty();
     int status = 0;
+    const std::string settingsPath = remembersWindow(options) ? WindowSettings::defaultPath() : "";
+    WindowSettings window;
+    if (!settingsPath.empty())
+        window.load(settingsPath);
     {
         engine::SdlBackend backend;
-        if (!openWindow(backend, options)) {
+        if (!openWindow(backend, options, window)) {
             status = 1;
         } else {
             // Minimising or leaving the window stands for the phone's background: the frame loop
@@ -393,6 +401,8 @@ int runWindow(const DesktopOptions& options) {
             }
             if (!screenshot)
                 setUpAudio();
+            // Keys and game controllers play through the same touches, from here to the end.
+            DesktopInput input(backend, settingsPath.empty() ? nullptr : &window);
             if (!runFirstScene(options)) {
                 status = 1;
             } else if (!options.replayPath.empty()) {
@@ -413,8 +423,11 @@ int runWindow(const DesktopOptions& options) {
                 if (record && !DesktopReplay::finish(options, frames))
                     status = 1;
             }
+            window.follow(backend.window());
         }
     }
+    if (!settingsPath.empty())
+        window.save(settingsPath);
     shutDown();
     return status;
 }
@@ -460,6 +473,14 @@ int main(int argc, char** argv) {
     }
     if (!options.replayPath.empty() && !DesktopReplay::load(options))
         return 2;
+    // The developer screens fill in sample coins and scores: they play on a save of their own
+    // unless --save-dir names one.
+    DesktopScratchSave scratch;
+    if (!options.screen.empty() && options.saveDir.empty()) {
+        if (!scratch.make("screen"))
+            return 1;
+        options.saveDir = scratch.folder();
+    }
     setUpFiles(options);
     if ((!options.replayPath.empty() && !DesktopReplay::checkLevelFile()) || !levelCanStart(options)) {
         DesktopReplay::cleanUp();

@@ -71,6 +71,15 @@ bool TouchDispatcher::hasDelegate(const TouchDelegate* delegate) const {
     });
 }
 
+std::vector<TouchDispatcher::HandlerEntry> TouchDispatcher::handlersInOrder() const {
+    std::vector<HandlerEntry> entries;
+    for (const auto& handler : handlers_) {
+        if (!handler->dead)
+            entries.push_back({handler->delegate, handler->priority, handler->swallows});
+    }
+    return entries;
+}
+
 void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     InputEntry entry(observer_, InputKind::Began, id, location);
     if (!enabled_)

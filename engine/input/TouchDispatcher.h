@@ -42,6 +42,16 @@ public:
 
     bool isTouchActive(int id) const { return touches_.count(id) != 0; }
 
+    // A registered handler as a touch-down would ask it.
+    struct HandlerEntry {
+        TouchDelegate* delegate;
+        int priority;
+        bool swallows;
+    };
+    // The live handlers in the order a touch-down asks them (for tools that ask where a tap would
+    // go without giving one).
+    std::vector<HandlerEntry> handlersInOrder() const;
+
     // Told of every touch given from outside (non-owning; null: nobody is told).
     void setObserver(InputObserver* observer) { observer_ = observer; }
 

@@ -19,6 +19,8 @@ Vec2 SdlEventTranslator::windowToDesign(int windowX, int windowY) const {
 }
 
 bool SdlEventTranslator::handle(const SDL_Event& event) {
+    if (inputFilter && inputFilter(event))
+        return true;
     TouchDispatcher* touches = director_->getTouchDispatcher();
     switch (event.type) {
         case SDL_QUIT:

@@ -44,6 +44,9 @@ public:
     std::function<void()> onRenderDeviceReset;
     // F11: full screen on or off.
     std::function<void()> onToggleFullScreen;
+    // Sees every event first (a program's own keys, game controllers, the wheel); true when it
+    // took the event, which the translator then leaves alone.
+    std::function<bool(const SDL_Event&)> inputFilter;
 
 private:
     void handleWindowEvent(const SDL_WindowEvent& event);

@@ -8,6 +8,7 @@
 #include "engine/core/EngineLifetimes.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -40,6 +41,7 @@ void Director::destroyInstance() {
     if (!director)
         return;
     director->endRunningScene();
+    director->setOverlay(nullptr);
     AutoreleasePool::getInstance()->clear();
     delete director;
     instance() = nullptr;
@@ -59,6 +61,16 @@ Director::~Director() {
     keypadDispatcher_->removeAllDelegates();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
+}
+
+void Director::setOverlay(Node* overlay) {
+    if (overlay == overlay_)
+        return;
+    if (overlay)
+        overlay->retain();
+    if (overlay_)
+        overlay_->release();
+    overlay_ = overlay;
 }
 
 void Director::endRunningScene() {
@@ -118,6 +130,8 @@ void Director::mainLoop(float dt) {
             renderer_->beginFrame();
             if (runningScene_)
                 runningScene_->visit(*renderer_, DrawState());
+            if (overlay_)
+                overlay_->visit(*renderer_, DrawState());
             renderer_->endFrame();
         }
         ++totalFrames_;

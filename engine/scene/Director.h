@@ -8,6 +8,7 @@ namespace engine {
 
 class ActionManager;
 class KeypadDispatcher;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -42,6 +43,10 @@ public:
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
     Scene* getNextScene() const { return nextScene_; }
+    // A node drawn over the running scene every frame, outside every scene, so that what it shows
+    // (a desktop's keyboard focus) is no part of the game; retained; null removes it.
+    void setOverlay(Node* overlay);
+    Node* getOverlay() const { return overlay_; }
 
     void mainLoop(float dt);
     // While stopped, mainLoop only drains the autorelease pool.
@@ -105,6 +110,7 @@ private:
     Renderer* renderer_ = nullptr;
     Scene* runningScene_ = nullptr;  // retained
     Scene* nextScene_ = nullptr;     // retained
+    Node* overlay_ = nullptr;        // retained
     bool animating_ = true;
     bool displayStats_ = false;
     bool endRequested_ = false;

@@ -31,11 +31,21 @@ bool Menu::visibleOnStage() const {
     return true;
 }
 
+MenuItem* Menu::itemAt(const Vec2& worldPoint) const {
+    if (!enabled_ || !visibleOnStage() || !isPointInsideClips(worldPoint))
+        return nullptr;
+    return itemUnder(worldPoint);
+}
+
 MenuItem* Menu::itemForTouch(const Touch* touch) const {
+    return itemUnder(touch->getLocation());
+}
+
+MenuItem* Menu::itemUnder(const Vec2& worldPoint) const {
     const std::vector<Node*>& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(touch->getLocation()))
+        if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(worldPoint))
             return item;
     }
     return nullptr;

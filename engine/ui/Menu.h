@@ -31,6 +31,9 @@ public:
     enum class State { Waiting, TrackingTouch };
     State getState() const { return state_; }
     MenuItem* getSelectedItem() const { return selectedItem_.get(); }
+    // The item a finger going down at this world point would take (enabled, visible, not clipped
+    // away), or null; asks without touching.
+    MenuItem* itemAt(const Vec2& worldPoint) const;
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -52,6 +55,7 @@ protected:
 
 private:
     bool visibleOnStage() const;
+    MenuItem* itemUnder(const Vec2& worldPoint) const;
 
     bool enabled_ = true;
     State state_ = State::Waiting;

@@ -34,6 +34,7 @@ public:
     void setPercent(int percent);
     int getPercent() const { return percent_; }
     void addEventListenerSlider(SliderEventListener listener) { listener_ = std::move(listener); }
+    bool hasSliderListener() const { return static_cast<bool>(listener_); }
     // The percent a world point stands for.
     int percentAt(const Vec2& worldPoint) const;
 

@@ -31,6 +31,8 @@ public:
     virtual const char* getDescription() const { return "Widget"; }
 
     void addTouchEventListener(TouchEventListener listener) { touchListener_ = std::move(listener); }
+    // Whether the game listens to this widget's touches (a button, not a backdrop).
+    bool hasTouchEventListener() const { return static_cast<bool>(touchListener_); }
 
     // A widget that is not enabled takes no touches (its children still may).
     virtual void setEnabled(bool enabled);

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -88,6 +89,9 @@ TEST(GeneratedPictures, DigitAtlasesHoldWholeGlyphCells) {
 }
 
 TEST(GeneratedPictures, BubblesAreSixtyFiveUnitsAndEachKindHasItsOwnSymbol) {
+    // The shapes of the goal and piece pictures (the star piece, the cat): a kind that wore one
+    // would be popped for a goal it does not count for.
+    const std::set<std::string> goalShapes = {"star", "paw"};
     std::set<std::string> colours, symbols;
     for (int kind = 0; kind < 8; ++kind) {
         const AssetEntry* entry = assetManifest().find("bubble_" + std::to_string(kind) + ".png");
@@ -96,9 +100,51 @@ TEST(GeneratedPictures, BubblesAreSixtyFiveUnitsAndEachKindHasItsOwnSymbol) {
         EXPECT_EQ(entry->height, 65);
         colours.insert(entry->param("colour"));
         symbols.insert(entry->param("symbol"));
+        EXPECT_EQ(goalShapes.count(entry->param("symbol")), 0u) << entry->path;
     }
     EXPECT_EQ(colours.size(), 8u);
     EXPECT_EQ(symbols.size(), 8u) << "two kinds would differ by colour alone";
+}
+
+// A level's gems come in several colours: the gem goal's pictures show none of them, only a
+// colourless stone (every opaque pixel close to grey).
+TEST(GeneratedPictures, TheGemGoalPicturesAreColourless) {
+    for (const char* path : {"UI/goal/goal_gemgoal.png", "vfx_effect/fx/gem_goal.png"}) {
+        SDL_Surface* loaded = IMG_Load(generatedPath(path).c_str());
+        ASSERT_NE(loaded, nullptr) << path;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr);
+        long chroma = 0, opaque = 0;
+        for (int y = 0; y < rgba->h; ++y)
+            for (int x = 0; x < rgba->w; ++x) {
+                const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+                if (p[3] < 200)
+                    continue;
+                chroma += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+                ++opaque;
+            }
+        SDL_FreeSurface(rgba);
+        ASSERT_GT(opaque, 0) << path;
+        EXPECT_LT(chroma / opaque, 24) << path << " shows a colour";
+    }
+}
+
+// The level screen's top bar hides the board scrolled under it: its labels stay readable over
+// any bubbles. Inside its rounded outline every pixel is opaque.
+TEST(GeneratedPictures, TheTopBarIsOpaque) {
+    SDL_Surface* loaded = IMG_Load(generatedPath("UI/common/hud_bar_top.png").c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    const int inset = 50;  // clear of the rounded corners
+    int seeThrough = 0;
+    for (int y = inset; y < rgba->h - inset; ++y)
+        for (int x = inset; x < rgba->w - inset; ++x)
+            seeThrough += static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] < 255;
+    SDL_FreeSurface(rgba);
+    EXPECT_EQ(seeThrough, 0);
 }
 
 TEST(GeneratedFonts, FontsAreCopiedAndOpen) {

@@ -3,7 +3,6 @@
 #ifdef BUBBLE_DESKTOP_PROGRAM
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -11,26 +10,20 @@
 
 #include "engine/input/InputLog.h"
 #include "storage/TempFolder.h"
+#include "tests/desktop/ProgramRun.h"
 
 namespace {
 
-struct ProgramRun {
-    int status;
-    std::string out, err;
-};
+using programtest::field;
+using programtest::ProgramRun;
 
 class ReplayProgramTest : public ::testing::Test {
 protected:
     void SetUp() override { folder_ = testsupport::makeTempFolder(); }
 
     ProgramRun run(const std::string& arguments) {
-        const std::string out = folder_ + "stdout.txt", err = folder_ + "stderr.txt";
-        const std::string command = "SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy '" +
-                                    std::string(BUBBLE_DESKTOP_PROGRAM) + "' " + arguments + " >'" + out +
-                                    "' 2>'" + err + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::readFile(out),
-                testsupport::readFile(err)};
+        return programtest::runProgram("SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy", arguments,
+                                       folder_);
     }
 
     std::string path(const std::string& name) const { return "'" + folder_ + name + "'"; }
@@ -70,14 +63,6 @@ protected:
 
     std::string folder_;
 };
-
-std::string field(const std::string& json, const std::string& key) {
-    const size_t at = json.find("\"" + key + "\": ");
-    if (at == std::string::npos)
-        return "";
-    const size_t start = at + key.size() + 4;
-    return json.substr(start, json.find_first_of(",}", start) - start);
-}
 
 }  // namespace
 

@@ -20,6 +20,7 @@ public:
     void GameResurrection() override {}
     void toWinlayer() override {}
     void forgetPauseDialog() override {}
+    GoalProgress goalProgress() const override { return {}; }
 
     int resurrections = 0;
     int goldRefreshes = 0;

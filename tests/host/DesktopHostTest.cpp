@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "DesktopHost.h"
+#include "DesktopHostQuitNotice.h"
 #include "DesktopHostVideoLayer.h"
 #include "data/GlobalData.h"
 #include "engine/input/TouchDispatcher.h"
@@ -154,6 +155,41 @@ TEST_F(DesktopHostTest, RewardedVideoNamesTheRewardItWillPay) {
         GlobalData::sharedGlobalData()->setfreeFuhuo(false);
         video->removeFromParent();
     }
+}
+
+// The back key on the main menu reaches the host's callOnBackPressed: the first press only says
+// how to quit, a second one within two seconds quits, a later one says it again.
+TEST_F(DesktopHostTest, BackOnTheMainMenuAsksBeforeQuitting) {
+    DesktopHost::registerHostMethods(options());
+    engine::Scene* scene = runEmptyScene();
+    engine::Director* director = engine::Director::getInstance();
+    auto secondsPass = [director](float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame)
+            director->mainLoop(1.0f / 60);
+    };
+    auto noticeText = [scene]() -> std::string {
+        engine::Node* notice = scene->getChildByTag(DesktopHostQuitNotice::kTag);
+        if (!notice)
+            return "";
+        for (engine::Node* child : notice->getChildren())
+            if (auto* label = dynamic_cast<engine::LabelTTF*>(child))
+                return label->getString();
+        return "(no text)";
+    };
+
+    EXPECT_TRUE(OpJni::callOnBackPressed());
+    EXPECT_FALSE(director->isEndRequested());
+    EXPECT_EQ(noticeText(), "Press back again to quit");
+
+    secondsPass(2.1f);  // too late for the second press: the notice has gone
+    EXPECT_EQ(noticeText(), "");
+    OpJni::callOnBackPressed();
+    EXPECT_FALSE(director->isEndRequested());
+    EXPECT_EQ(noticeText(), "Press back again to quit");
+
+    secondsPass(1.5f);
+    OpJni::callOnBackPressed();
+    EXPECT_TRUE(director->isEndRequested());
 }
 
 TEST_F(DesktopHostTest, HeadlessProgramWritesTheStartUpToAFreshSaveFolder) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include "bottom/BumperQiuDown.h"
 #include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
+#include "engine/core/Clock.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/scene/LabelAtlas.h"
@@ -144,6 +149,29 @@ TEST_F(PlayerAbilityLayerTest, GoalOfTenPopsStopsShootingAtTheTenthButCompletesW
     EXPECT_EQ(goal->getStringValue(), "10:10");
 }
 
+// A board that fits the screen rests with every bubble below the top bar, at every screen shape:
+// the squarer screens' higher band does not lift it under the bar.
+TEST_F(PlayerAbilityLayerTest, NoBubbleOfAFittingBoardStartsUnderTheTopBar) {
+    const int shapes[][2] = {{720, 1280}, {1080, 1920}, {800, 1280},  {1200, 1920},
+                             {768, 1024}, {540, 1170},  {1080, 2340}, {540, 960}};
+    constexpr int kEightFullRows = 240;
+    for (int level : {kPopLevel, kEightFullRows}) {
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << " at " << shape[0] << "x" << shape[1]);
+            openLevel(level, shape[0], shape[1]);
+            ASSERT_TRUE(stepUntil([this] { return readyToShoot(); }, 1200));
+            const float barBottom = hud()->getWidget("main_top_bar")->convertToWorldSpace(engine::Vec2()).y;
+            float highestTop = 0;
+            for (Shoot* bubble : board_->getBubbleList()) {
+                const float centre = bubble->getSprite()->convertToWorldSpace(engine::Vec2()).y;
+                highestTop = std::max(highestTop, centre + 32.5f);
+            }
+            EXPECT_LE(highestTop, barBottom);
+            engine::Director::destroyInstance();
+        }
+    }
+}
+
 TEST_F(PlayerAbilityLayerTest, UncoverGoalIsRecountedFromTheGridOnEveryShot) {
     openReady(kUncoverLevel);
     ASSERT_EQ(hud()->getGoalType(), 0);
@@ -156,6 +184,28 @@ TEST_F(PlayerAbilityLayerTest, UncoverGoalIsRecountedFromTheGridOnEveryShot) {
     hud()->popStarNumber();
     EXPECT_EQ(hud()->getProgress().gainGoalNum, 0);
     EXPECT_EQ(hud()->getProgress().popped, 0);  // never below 0
+}
+
+// A piece under a bubble shows as a badge drawn over the bubbles, so that a player sees where to
+// dig; once its cell is empty the piece itself shows and the badge goes.
+TEST_F(PlayerAbilityLayerTest, CoveredPiecesShowABadgeOverTheirBubbleUntilUncovered) {
+    openReady(kUncoverLevel);
+    auto badgeOf = [this](int col) -> engine::Node* {
+        BumperQiuDown* piece = board_->getDownPiece(0, col);
+        return piece ? piece->makeCoverHint() : nullptr;
+    };
+    for (int col = 0; col < 3; ++col) {
+        engine::Node* badge = badgeOf(col);
+        ASSERT_NE(badge, nullptr) << col;
+        EXPECT_EQ(badge->getParent(), board_) << col;
+        EXPECT_GT(badge->getZOrder(), ExhibitionMapLayer::kContainerZ) << col;
+        EXPECT_TRUE(badge->isVisible()) << col;
+        EXPECT_LT(badge->getPosition().distance(board_->getDownPiece(0, col)->getPosition()), 32.5f) << col;
+    }
+    removeFromBoard(gridBubble(1));
+    step();
+    EXPECT_FALSE(badgeOf(1)->isVisible());
+    EXPECT_TRUE(badgeOf(0)->isVisible());
 }
 
 TEST_F(PlayerAbilityLayerTest, UncoverIconsFlyFromCoveredPiecesAndTheirArrivalOnlyRecounts) {
@@ -414,6 +464,30 @@ TEST_F(PlayerAbilityLayerTest, PauseButtonAndBackKeyRules) {
     step();
     keys->dispatchBackKey();
     EXPECT_EQ(hud()->getPauseDialog(), nullptr);
+}
+
+// The pause button and the back key open the pause dialog with the same cue: one "btn" (the back
+// key's second one, from the HUD in the same instant, is merged by the sound guard).
+TEST_F(PlayerAbilityLayerTest, PauseButtonAndBackKeyPlayTheSameCue) {
+    int64_t now = 1000000;
+    engine::Clock::setSource([&now] { return now; });
+    openReady(kPopLevel);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"pause button", [this] { tap(widgetAt("main_pause_bt")); }},
+        {"back key", [] { engine::Director::getInstance()->getKeypadDispatcher()->dispatchBackKey(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        now += 1000;
+        audio_->clear();
+        way.second();
+        step();
+        ASSERT_NE(hud()->getPauseDialog(), nullptr);
+        EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"voice/btn.ogg"});
+        hud()->getPauseDialog()->removeFromParent();
+        hud()->forgetPauseDialog();
+    }
+    engine::Clock::setSource({});
 }
 
 TEST_F(PlayerAbilityLayerTest, SoundCuesPlayTheirEffectsAndPropCuesReportToAnalytics) {

@@ -74,6 +74,12 @@ if(NOT exec STREQUAL "Exec=${prefix}/bin/bubble" OR NOT icon STREQUAL "Icon=bubb
   message(FATAL_ERROR "the menu entry names \"${exec}\" and \"${icon}\"")
 endif()
 
+# The installed program is stripped: no debug sections, no symbol table.
+file(STRINGS ${root}/bin/bubble sections REGEX "^\\.(debug_info|symtab)$")
+if(sections)
+  message(FATAL_ERROR "the installed program is not stripped (it holds ${sections})")
+endif()
+
 run_checked("bubble --version" ${root}/bin/bubble --version)
 if(NOT out STREQUAL "bubble ${VERSION}\n")
   message(FATAL_ERROR "bubble --version printed \"${out}\"")

@@ -41,6 +41,7 @@ public:
             addChild(result, BumperQiuVictory::kZOrder, BumperQiuVictory::kTag);
     }
     void forgetPauseDialog() override { ++pauseForgotten; }
+    GoalProgress goalProgress() const override { return progress; }
 
     int lateResurrections = 0;
     int goldRefreshes = 0;
@@ -48,6 +49,7 @@ public:
     int resurrections = 0;
     int resultsOpened = 0;
     int pauseForgotten = 0;
+    GoalProgress progress;
 };
 
 // Every notification of the given names, in order.

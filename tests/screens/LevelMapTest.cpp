@@ -124,17 +124,19 @@ TEST_F(LevelMapTest, ButtonsShowLocksStarsNumbersAndScores) {
         EXPECT_EQ(labelsOn(face), (std::vector<std::string>{"2", "4321"}));
     }
 
-    // One past the unlocked level: disabled, three grey stars, no numbers.
+    // One past the unlocked level: disabled, three grey stars, its number but no score.
     IsLockSprite* four = buttonOf(map, 4);
     ASSERT_NE(four, nullptr);
     EXPECT_TRUE(four->isLocked());
     EXPECT_FALSE(four->getButton()->isEnabled());
     EXPECT_EQ(starsOn(four->getButton()), "ooo");
-    EXPECT_TRUE(labelsOn(four->getButton()->getNormalImage()).empty());
-    // The last configured level, locked, shows its padlock alone.
+    for (engine::Node* face : {four->getButton()->getNormalImage(), four->getButton()->getSelectedImage()})
+        EXPECT_EQ(labelsOn(face), std::vector<std::string>{"4"});
+    // The last configured level, locked, shows its padlock and number alone.
     IsLockSprite* five = buttonOf(map, 5);
     ASSERT_NE(five, nullptr);
     EXPECT_EQ(starsOn(five->getButton()), "");
+    EXPECT_EQ(labelsOn(five->getButton()->getNormalImage()), std::vector<std::string>{"5"});
 }
 
 TEST_F(LevelMapTest, TappingLevelThreeStartsItThroughTheLoadingScreen) {
@@ -274,6 +276,18 @@ TEST_F(LevelMapTest, CoinsShowWithTheFreeCoinButtonsOnlyWhenAVideoIsReady) {
     EXPECT_NE(mainScene()->getFreeCoinsDialog(), nullptr);
 }
 
+// The green "+" beside the balance is where a player taps first: it opens the free-coins dialog
+// like the rest of the balance, once.
+TEST_F(LevelMapTest, ThePlusBesideTheBalanceOpensTheFreeCoinsDialog) {
+    startAtMainMenu();
+    recordHostMethod(OpJni::kHostClass, "callIsVideoReady", "()Z", true);
+    OperationLayer* map = openLevelMap();
+    ASSERT_NE(map, nullptr);
+    tapWidget(map->getTopBar(), "btn_add");
+    EXPECT_NE(mainScene()->getFreeCoinsDialog(), nullptr);
+    EXPECT_EQ(effectCount("voice/btn.ogg"), 1);
+}
+
 TEST_F(LevelMapTest, ACoinRewardOfOneHundredIsCreditedOnceOnTheMap) {
     startAtMainMenu();
     GlobalData::sharedGlobalData()->SetUserGold(200);
@@ -308,6 +322,9 @@ TEST_F(LevelMapTest, ACoinRewardOfOneHundredIsCreditedOnceOnTheMap) {
     EXPECT_EQ(firstChildOfType<BumperQiuGoldsLayer>(runningScene()), nullptr);
     EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 300);
     EXPECT_FALSE(touches()->hasDelegate(reward));
+    // The shower over the map ends by itself soon after the popup: no coin keeps falling.
+    stepSeconds(1.0f);
+    EXPECT_EQ(firstChildOfType<engine::Armature>(map), nullptr);
 }
 
 TEST_F(LevelMapTest, ARewardOverAnotherSceneShowsButCreditsNothing) {

@@ -4,6 +4,7 @@
 #include "data/UserData.h"
 #include "engine/armature/Armature.h"
 #include "engine/ui/AtlasLabel.h"
+#include "engine/ui/Label.h"
 #include "screens/BumperQiuVictory.h"
 
 namespace {
@@ -130,6 +131,27 @@ TEST_F(ResultDialogTest, ReportsTheOutcomeAndFillsTheScore) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "failLevel"), calls.end());
     EXPECT_EQ(soundCount("win"), 1);
     EXPECT_EQ(soundCount("lose"), 1);
+}
+
+// The failure panel tells how far the goal got, as the HUD counted it.
+TEST_F(ResultDialogTest, TheFailurePanelShowsTheGoalsProgress) {
+    startLevel();
+    hud_->progress = {2, 4};
+    BumperQiuVictory* lost = openResult(false, 0);
+    ASSERT_NE(lost, nullptr);
+    auto* line = dynamic_cast<engine::Label*>(lost->getWidgetGroup()->getWidgetByName("fail_goal"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getStringValue(), "Goal: 2 / 4");
+    EXPECT_TRUE(line->isVisible());
+
+    // Without a level's HUD under it the line stays empty.
+    game_->removeChild(hud_, true);
+    auto* alone = BumperQiuVictory::create();
+    ASSERT_NE(alone, nullptr);
+    game_->addChild(alone);
+    line = dynamic_cast<engine::Label*>(alone->getWidgetGroup()->getWidgetByName("fail_goal"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getStringValue(), "");
 }
 
 TEST_F(ResultDialogTest, MusicPausesWhileShownWithoutWritingTheSavedSwitch) {

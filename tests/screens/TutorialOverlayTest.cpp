@@ -1,8 +1,11 @@
 // The tutorial overlay: paging, the pointing-hand page that lets touches through, the first shot
 // that closes it, and no page past the last nor a second finish.
+#include <functional>
+
 #include "DialogsTestSupport.h"
 #include "data/UiConfigRead.h"
 #include "data/UserData.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
 #include "screens/BumperQiuGuidence.h"
 #include "screens/InLevelDialogs.h"
@@ -43,6 +46,31 @@ protected:
         return item;
     }
 };
+
+// A page's picture draws no control that is not one: no button picture (a green "go on" button
+// in a picture looks like the real one beside it and does nothing).
+TEST_F(TutorialOverlayTest, PagePicturesHoldNoButtonPictures) {
+    startLevel();
+    BumperQiuGuidence* overlay = openTutorial();
+    ASSERT_NE(overlay, nullptr);
+    std::function<void(engine::Node*)> checkPicture = [&](engine::Node* node) {
+        if (auto* image = dynamic_cast<engine::ImageView*>(node))
+            EXPECT_EQ(image->getTextureFile().find("/btn_"), std::string::npos) << image->getTextureFile();
+        for (engine::Node* child : node->getChildren())
+            checkPicture(child);
+    };
+    int pages = 0;
+    for (const GUIDPARAM& tutorial : UiConfigRead::getInstance()->guid_param) {
+        for (const GUIDITEM& item : tutorial.picarray) {
+            if (engine::Widget* picture = widget(overlay, item.picname.c_str())) {
+                SCOPED_TRACE(item.picname);
+                checkPicture(picture);
+                ++pages;
+            }
+        }
+    }
+    EXPECT_GT(pages, 0);
+}
 
 TEST_F(TutorialOverlayTest, OneOrdinaryPageShowsAndOneTapCloses) {
     startLevel();

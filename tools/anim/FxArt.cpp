@@ -8,6 +8,7 @@
 
 #include "tools/art/BubbleArt.h"
 #include "tools/art/Colour.h"
+#include "tools/art/IconArt.h"
 
 namespace anim {
 
@@ -154,43 +155,9 @@ void ray(Painter& p, double w, double h, const Colour&) {
 }
 
 // A cut gem: octagon with facets in the gem colour, large enough to cover its seven cells.
+// The board's gem: an octagonal cut in the gem's colour.
 void gem(Painter& p, double w, double h, const Colour& c) {
-    cairo_t* cr = p.cr();
-    double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 4;
-    auto octagon = [&](double radius) {
-        cairo_new_path(cr);
-        for (int i = 0; i < 8; ++i) {
-            double a = kPi / 8 + i * kPi / 4;
-            cairo_line_to(cr, cx + radius * std::cos(a), cy + radius * std::sin(a));
-        }
-        cairo_close_path(cr);
-    };
-    octagon(r);
-    p.softShadow(0, 4, 0.25);
-    p.fillRadial(c.lighter(0.35), c.darker(0.35), cx - r * 0.3, cy - r * 0.3, r * 0.1, r * 1.2);
-    p.stroke(c.darker(0.55), 4);
-    // Facets: spokes from the table to the girdle, lighter on the upper left.
-    double inner = r * 0.55;
-    for (int i = 0; i < 8; ++i) {
-        double a0 = kPi / 8 + i * kPi / 4, a1 = a0 + kPi / 4;
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx + inner * std::cos(a0), cy + inner * std::sin(a0));
-        cairo_line_to(cr, cx + r * std::cos(a0), cy + r * std::sin(a0));
-        cairo_line_to(cr, cx + r * std::cos(a1), cy + r * std::sin(a1));
-        cairo_line_to(cr, cx + inner * std::cos(a1), cy + inner * std::sin(a1));
-        cairo_close_path(cr);
-        double light = 0.5 + 0.5 * std::cos(a0 + kPi / 8 + 3 * kPi / 4);
-        p.setColour(light > 0.5 ? kWhite.withAlpha(0.35 * (light - 0.5))
-                                : Colour{0, 0, 0, 0.25 * (0.5 - light)});
-        cairo_fill(cr);
-    }
-    octagon(inner);
-    p.fillRadial(c.lighter(0.6), c.lighter(0.1), cx - inner * 0.4, cy - inner * 0.4, 0, inner * 1.3);
-    p.stroke(c.lighter(0.7), 2);
-    cairo_new_path(cr);
-    p.star(cx - inner * 0.45, cy - inner * 0.45, inner * 0.35, inner * 0.07, 4);
-    p.setColour(kWhite.withAlpha(0.95));
-    cairo_fill(cr);
+    art::IconArt::cutGem(p, w, h, c);
 }
 
 // A furry ball with big eyes: a ring of tufts around a shaded body.

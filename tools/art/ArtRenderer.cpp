@@ -159,7 +159,10 @@ const std::map<std::string, Recipe>& recipes() {
          }},
         {"plate",
          [](Painter& p, const AssetEntry& e) -> std::string {
-             UiArt::plate(p, e.width, e.height);
+             const std::string look = e.param("look", "translucent");
+             if (look != "translucent" && look != "solid")
+                 return "unknown look '" + look + "'";
+             UiArt::plate(p, e.width, e.height, look == "solid");
              return "";
          }},
         {"checkbox",

@@ -40,6 +40,8 @@ const std::map<std::string, Colour>& palette() {
         {"navy", Colour::rgb(28, 38, 92)},
         {"grey", Colour::rgb(150, 154, 168)},
         {"white", Colour::rgb(255, 255, 255)},
+        // A clear, colourless stone: a gem that stands for gems of every colour.
+        {"crystal", Colour::rgb(226, 232, 240)},
     };
     return colours;
 }

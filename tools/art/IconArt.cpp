@@ -410,41 +410,6 @@ void bubbles(Painter& p, double w, double h) {
     }
 }
 
-void gem(Painter& p, double w, double h) {
-    cairo_t* cr = p.cr();
-    double cx = w / 2, cy = h / 2, r = std::fmin(w, h) * 0.42;
-    Colour c = paletteColour("cyan").mix(paletteColour("blue"), 0.3);
-    // A cut gem: crown of three facets over a pointed pavilion.
-    double top = cy - r * 0.6, girdle = cy - r * 0.15, tip = cy + r * 0.95;
-    cairo_move_to(cr, cx - r * 0.55, top);
-    cairo_line_to(cr, cx + r * 0.55, top);
-    cairo_line_to(cr, cx + r, girdle);
-    cairo_line_to(cr, cx, tip);
-    cairo_line_to(cr, cx - r, girdle);
-    cairo_close_path(cr);
-    p.fillVertical(c.lighter(0.5), c.darker(0.3), top, tip);
-    p.stroke(c.darker(0.65), std::fmax(2, r * 0.07));
-    cairo_new_path(cr);
-    const double facets[][6] = {{-0.55, -0.6, -0.2, -0.15, -1, -0.15},
-                                {0.55, -0.6, 0.2, -0.15, 1, -0.15},
-                                {-0.2, -0.15, 0.2, -0.15, 0, 0.95},
-                                {-0.55, -0.6, 0.55, -0.6, 0, -0.15}};
-    const double shades[] = {0.35, -0.15, 0.1, 0.55};
-    for (int i = 0; i < 4; ++i) {
-        cairo_move_to(cr, cx + facets[i][0] * r, cy + facets[i][1] * r);
-        cairo_line_to(cr, cx + facets[i][2] * r, cy + facets[i][3] * r);
-        cairo_line_to(cr, cx + facets[i][4] * r, cy + facets[i][5] * r);
-        cairo_close_path(cr);
-        p.setColour(shades[i] > 0 ? Colour{1, 1, 1, shades[i] * 0.6} : Colour{0, 0, 0, -shades[i]});
-        cairo_fill_preserve(cr);
-        p.stroke(c.darker(0.5).withAlpha(0.6), 1.2);
-        cairo_new_path(cr);
-    }
-    p.star(cx - r * 0.45, top + r * 0.12, r * 0.16, r * 0.05, 4);
-    p.setColour(Colour{1, 1, 1, 0.95});
-    cairo_fill(cr);
-}
-
 void cat(Painter& p, double w, double h) {
     cairo_t* cr = p.cr();
     double r = std::fmin(w, h) / 2;
@@ -518,13 +483,53 @@ bool IconArt::picture(Painter& p, const std::string& name, double w, double h) {
     } else if (name == "bubbles") {
         bubbles(p, w, h);
     } else if (name == "gem") {
-        gem(p, w, h);
+        // Colourless: the goal of breaking gems names no colour that a level's gems may lack.
+        cutGem(p, w, h, paletteColour("crystal"));
     } else if (name == "cat") {
         cat(p, w, h);
     } else {
         return false;
     }
     return true;
+}
+
+void IconArt::cutGem(Painter& p, double w, double h, const Colour& c) {
+    cairo_t* cr = p.cr();
+    double cx = w / 2, cy = h / 2, r = std::fmin(w, h) / 2 - 4;
+    auto octagon = [&](double radius) {
+        cairo_new_path(cr);
+        for (int i = 0; i < 8; ++i) {
+            double a = kPi / 8 + i * kPi / 4;
+            cairo_line_to(cr, cx + radius * std::cos(a), cy + radius * std::sin(a));
+        }
+        cairo_close_path(cr);
+    };
+    octagon(r);
+    p.softShadow(0, 4, 0.25);
+    p.fillRadial(c.lighter(0.35), c.darker(0.35), cx - r * 0.3, cy - r * 0.3, r * 0.1, r * 1.2);
+    p.stroke(c.darker(0.55), 4);
+    // Facets: spokes from the table to the girdle, lighter on the upper left.
+    double inner = r * 0.55;
+    for (int i = 0; i < 8; ++i) {
+        double a0 = kPi / 8 + i * kPi / 4, a1 = a0 + kPi / 4;
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx + inner * std::cos(a0), cy + inner * std::sin(a0));
+        cairo_line_to(cr, cx + r * std::cos(a0), cy + r * std::sin(a0));
+        cairo_line_to(cr, cx + r * std::cos(a1), cy + r * std::sin(a1));
+        cairo_line_to(cr, cx + inner * std::cos(a1), cy + inner * std::sin(a1));
+        cairo_close_path(cr);
+        double light = 0.5 + 0.5 * std::cos(a0 + kPi / 8 + 3 * kPi / 4);
+        p.setColour(light > 0.5 ? Colour{1, 1, 1, 1}.withAlpha(0.35 * (light - 0.5))
+                                : Colour{0, 0, 0, 0.25 * (0.5 - light)});
+        cairo_fill(cr);
+    }
+    octagon(inner);
+    p.fillRadial(c.lighter(0.6), c.lighter(0.1), cx - inner * 0.4, cy - inner * 0.4, 0, inner * 1.3);
+    p.stroke(c.lighter(0.7), 2);
+    cairo_new_path(cr);
+    p.star(cx - inner * 0.45, cy - inner * 0.45, inner * 0.35, inner * 0.07, 4);
+    p.setColour(Colour{1, 1, 1, 1}.withAlpha(0.95));
+    cairo_fill(cr);
 }
 
 }  // namespace art

@@ -21,6 +21,9 @@ public:
     static void coin(Painter& p, double cx, double cy, double r);
     static void bigStar(Painter& p, double cx, double cy, double r, bool lit);
     static void padlock(Painter& p, double cx, double cy, double size);
+    // A gem as the board shows it: an octagonal cut of colour `c` with its facets and a sparkle,
+    // filling a w x h picture.
+    static void cutGem(Painter& p, double w, double h, const Colour& c);
 };
 
 }  // namespace art

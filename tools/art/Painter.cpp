@@ -67,6 +67,15 @@ bool Painter::symbol(const std::string& name, double cx, double cy, double s) {
         cairo_close_path(cr);
     } else if (name == "star") {
         star(cx, cy + s * 0.06, s * 1.0, s * 0.45, 5);
+    } else if (name == "drop") {
+        // A teardrop, point up: round below, two flanks meeting at the tip.
+        double r = s * 0.62, by = cy + s * 0.3;
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, cx, cy - s * 0.98);
+        cairo_curve_to(cr, cx + s * 0.2, cy - s * 0.55, cx + r, by - r * 0.85, cx + r, by);
+        cairo_arc(cr, cx, by, r, 0, kPi);
+        cairo_curve_to(cr, cx - r, by - r * 0.85, cx - s * 0.2, cy - s * 0.55, cx, cy - s * 0.98);
+        cairo_close_path(cr);
     } else if (name == "heart") {
         double y = cy - s * 0.35;
         cairo_new_sub_path(cr);

@@ -133,10 +133,11 @@ void UiArt::ribbon(Painter& p, double w, double h, const Colour& base) {
     cairo_new_path(cr);
 }
 
-void UiArt::plate(Painter& p, double w, double h) {
+void UiArt::plate(Painter& p, double w, double h, bool solid) {
     double r = std::fmin(w, h) * 0.3;
     p.roundedRect(2, 2, w - 4, h - 4, r);
-    p.fillVertical(Colour::rgb(30, 22, 70, 0.72), Colour::rgb(20, 14, 50, 0.82), 2, h - 2);
+    const double top = solid ? 1.0 : 0.72, bottom = solid ? 1.0 : 0.82;
+    p.fillVertical(Colour::rgb(30, 22, 70, top), Colour::rgb(20, 14, 50, bottom), 2, h - 2);
     p.stroke(Colour::rgb(140, 160, 255, 0.8), 2.5);
     cairo_new_path(p.cr());
     p.roundedRect(5, 5, w - 10, (h - 10) * 0.45, r * 0.8);

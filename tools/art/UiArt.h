@@ -23,8 +23,9 @@ public:
     static void panel(Painter& p, double w, double h, const Colour& border);
     // Title banner with folded ends.
     static void ribbon(Painter& p, double w, double h, const Colour& base);
-    // Translucent dark plate for HUD read-outs.
-    static void plate(Painter& p, double w, double h);
+    // Dark plate for HUD read-outs: translucent, or with `solid` opaque, for a bar whose
+    // labels must stay readable over whatever moves beneath it.
+    static void plate(Painter& p, double w, double h, bool solid = false);
     // Check box parts: "box", "box_pressed", "box_disabled", "tick", "tick_disabled".
     static bool checkbox(Painter& p, double w, double h, const std::string& part);
     // Slider and bar parts: "track", "fill", "thumb", "thumb_pressed".

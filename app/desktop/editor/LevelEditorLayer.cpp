@@ -429,13 +429,13 @@ void LevelEditorLayer::buildPanel() {
     y -= 10;
     // A finding can take two lines: each wraps within the panel.
     y -= 12;
-    findingLines_ = addLines(4, 19, left + 20, y, 50);
+    findingLines_ = addLines(3, 19, left + 20, y, 48);
     for (engine::LabelTTF* line : findingLines_) {
         line->setDimensions(engine::Size(sideWidth_ - 40, 0));
         line->setHorizontalAlignment(engine::TextAlignment::Left);
     }
     y -= 10;
-    measureLines_ = addLines(5, 20, left + 20, y, 30);
+    measureLines_ = addLines(5, 20, left + 20, y, 28);
     y = origin.y + 30 + 28 * (sizeof kHelp / sizeof kHelp[0]);
     for (const char* help : kHelp) {
         engine::LabelTTF* line = makeLabel(help, 19);
@@ -545,6 +545,8 @@ void LevelEditorLayer::refreshMeasurement() {
         measureLines_[0]->setColor(kDimText);
         return;
     }
+    if (!measure.isRunning())
+        status_->setString("measured: " + std::to_string(measure.done()) + " bot runs");
     measureLines_[0]->setString("bot: " + std::to_string(measure.done()) + " of " + std::to_string(measure.total()) +
                                 " runs" + (measure.isRunning() ? "..." : ""));
     measureLines_[0]->setColor(kText);

@@ -11,6 +11,7 @@
 #include "engine/platform/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -26,21 +27,27 @@ std::string counterText(unsigned frame, const RunWatcher::Speed& speed) {
     return text;
 }
 
-// The counter is a label over whatever scene runs; a new scene (the result dialog's, the map's)
-// gets one of its own.
-void showCounter(const std::string& text) {
+// The counter is a label on a dark plate over whatever scene runs, in the lower left corner above
+// the HUD's bottom bar; a new scene (the result dialog's, the map's) gets one of its own. The
+// window's title says the same.
+void showCounter(engine::SdlBackend& backend, const std::string& text) {
+    SDL_SetWindowTitle(backend.window(), ("Bubble - " + text).c_str());
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene)
         return;
     auto* label = dynamic_cast<engine::LabelTTF*>(scene->getChildByTag(kCounterTag));
     if (!label) {
-        label = engine::LabelTTF::create(text, "DejaVuSans-Bold", 26);
-        if (!label)
+        // Siblings: a node's tint reaches its children, and a label on the dark plate would be dark.
+        auto* plate = engine::LayerColor::create(engine::Color4B(0, 0, 0, 190), 350, 40);
+        label = engine::LabelTTF::create(text, "DejaVuSans-Bold", 22);
+        if (!plate || !label)
             return;
-        label->setTag(kCounterTag);
-        label->setAnchorPoint(engine::Vec2(0, 0));
         const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
-        label->setPosition(origin.x + 12, origin.y + 12);
+        plate->setPosition(origin.x + 8, origin.y + 120);
+        scene->addChild(plate, kCounterZ);
+        label->setTag(kCounterTag);
+        label->setAnchorPoint(engine::Vec2(0, 0.5f));
+        label->setPosition(origin.x + 18, origin.y + 140);
         scene->addChild(label, kCounterZ);
     }
     label->setString(text);
@@ -117,13 +124,13 @@ unsigned RunWatcher::run(engine::SdlBackend& backend, unsigned frames, const std
         for (int i = 0; i < due && (frames == 0 || played < frames) && !director->isEndRequested(); ++i) {
             if (beforeFrame)
                 beforeFrame();
-            showCounter(counterText(played + 1, speed));
+            showCounter(backend, counterText(played + 1, speed));
             director->mainLoop(kFrameTime);
             ++played;
         }
         if (due == 0) {
             // Paused or slowed: the same picture with the counter's news, and no game time.
-            showCounter(counterText(played, speed));
+            showCounter(backend, counterText(played, speed));
             drawOnly(director, renderer);
         }
         if (renderer->takeFrameDrawn())
