@@ -150,7 +150,9 @@ b2Body* ExhibitionMapLayer::createAnchorBody() {
     fixture.restitution = 0.1f;
     fixture.density = 0.1f;
     fixture.filter.categoryBits = 0x0002;
-    fixture.filter.maskBits = 0xFFFF;
+    // The box covers the whole screen, so it would touch every bubble; those contacts carry no
+    // node and the rules ignore them, so it collides with nothing and the step never tests them.
+    fixture.filter.maskBits = 0x0000;
     fixture.filter.groupIndex = -1;
     body->CreateFixture(&fixture);
     return body;

@@ -94,7 +94,7 @@ uint64_t LevelRunReport::boardHash(const ExhibitionMapLayer& board, int score, i
     return digest.value();
 }
 
-LevelRunResult LevelRunReport::of(const PlayerAbilityLayer& hud) {
+LevelRunResult LevelRunReport::summaryOf(const PlayerAbilityLayer& hud) {
     LevelRunResult result;
     result.inLevel = true;
     // Ended: the end was handled, or its dialog is up (the revive offer clears the flag while it
@@ -108,19 +108,34 @@ LevelRunResult LevelRunReport::of(const PlayerAbilityLayer& hud) {
     result.shotsUsed = hud.getShotsFired();
     // The shots left when the goal was met: the completion's bonus throws used them up.
     result.shotsLeft = hud.getLaveBubbleNum() + hud.getBonusThrows();
-    if (const ExhibitionMapLayer* board = hud.getBoard()) {
+    if (const ExhibitionMapLayer* board = hud.getBoard())
         result.level = board->getLevel();
-        result.hash = hexHash(boardHash(*board, result.score, hud.getLaveBubbleNum()));
-    }
     return result;
 }
 
-LevelRunResult LevelRunReport::ofRunningLevel() {
+LevelRunResult LevelRunReport::of(const PlayerAbilityLayer& hud) {
+    LevelRunResult result = summaryOf(hud);
+    if (const ExhibitionMapLayer* board = hud.getBoard())
+        result.hash = hexHash(boardHash(*board, result.score, hud.getLaveBubbleNum()));
+    return result;
+}
+
+bool LevelRunReport::mayBeLeft(const PlayerAbilityLayer& hud) {
+    return hud.getProgress().usedGameOver || hud.hasEndDialog() || hud.getPauseDialog() ||
+           engine::Director::getInstance()->getNextScene();
+}
+
+PlayerAbilityLayer* LevelRunReport::runningHud() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     auto* game =
         running ? dynamic_cast<PlayerAbilityScene*>(running->getChildByTag(GameTags::kGameLayer)) : nullptr;
-    if (game && game->getHud() && game->getHud()->getBoard())
-        return of(*game->getHud());
+    PlayerAbilityLayer* hud = game ? game->getHud() : nullptr;
+    return hud && hud->getBoard() ? hud : nullptr;
+}
+
+LevelRunResult LevelRunReport::ofRunningLevel() {
+    if (const PlayerAbilityLayer* hud = runningHud())
+        return of(*hud);
     LevelRunResult none;
     none.hash = hexHash(Digest().value());
     return none;

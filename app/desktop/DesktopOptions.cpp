@@ -201,6 +201,15 @@ bool takeBot(O& o, const std::string& value, std::string& error) {
     return true;
 }
 
+bool takeRenderer(O& o, const std::string& value, std::string& error) {
+    if (value != "sdl" && value != "gles") {
+        error = "wants sdl or gles, not \"" + value + "\"";
+        return false;
+    }
+    o.gles = value == "gles";
+    return true;
+}
+
 using Option = DesktopOptions::Option;
 
 const Option* findOption(const std::string& name) {
@@ -300,6 +309,8 @@ const std::vector<DesktopOptions::Option>& DesktopOptions::table() {
         {"--size", "WxH", "window size in pixels (default 540x960); its shape chooses the layout", takeSize},
         {"--save-dir", "DIR", "where the save data lives (default $XDG_DATA_HOME/bubble/)",
          takePath<&O::saveDir>},
+        {"--assets", "FILE.zip", "reads the game data from this zip file alone, as from an APK",
+         takePath<&O::assetsArchive>},
         {"--level", "N", "goes straight to level N through the loading screen", takeLevel},
         {"--aim", "X,Y", "with --level: holds a finger at design point X,Y once aiming is allowed", takeAim},
         {"--drop", "N", "with --level: fuzzballs, and N of the lowest bubbles fall", takeDrop},
@@ -311,9 +322,13 @@ const std::vector<DesktopOptions::Option>& DesktopOptions::table() {
         {"--demo", nullptr, "the engine's demo scene instead of the game", setFlag<&O::demo>},
         {"--demo-media", nullptr, "the engine's layouts and animations with the game's pictures",
          setFlag<&O::mediaDemo>},
+        {"--fps", nullptr, "in the window: logs frame-time percentiles and draws per frame every 5 s",
+         setFlag<&O::fps>},
         {"--screen", "NAME",
          "opens the level map (levelmap), the gift box (gift) or a dialog, on a scratch save", takeScreen},
         {"--map-offset", "N", "with --screen: scrolls the level map's list N design units up", takeMapOffset},
+        {"--renderer", "NAME", "draws with SDL's renderer (sdl, default) or OpenGL ES 2 as on Android (gles)",
+         takeRenderer},
         {"--bot", "SKILL", "with --level N: beginner, average or strong plays it (watch it in the window), prints JSON",
          takeBot},
         {"--record", "FILE", "writes the run's input log (with --level N --seed S, or a --replay)",
@@ -337,9 +352,9 @@ const std::vector<DesktopOptions::Option>& DesktopOptions::table() {
 }
 
 const char* DesktopOptions::usage() {
-    return "usage: bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
+    return "usage: bubble [--size WxH] [--save-dir DIR] [--assets FILE.zip] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
            "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
-           "              [--demo | --demo-media] [--screen NAME [--map-offset N]]\n"
+           "              [--demo | --demo-media] [--screen NAME [--map-offset N]] [--fps] [--renderer sdl|gles]\n"
            "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n"
            "       bubble --level N --seed S [--headless --frames N] --record FILE\n"
            "       bubble [--headless] --replay FILE [--record FILE] [--screenshot FILE.png [--frames F]]\n"

@@ -4,9 +4,9 @@
 #include <vector>
 
 // The desktop program's command line:
-//   bubble [--size WxH] [--save-dir DIR] [--level N [--aim X,Y] [--drop N]] [--seed N]
+//   bubble [--size WxH] [--save-dir DIR] [--assets FILE.zip] [--level N [--aim X,Y] [--drop N]] [--seed N]
 //          [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N] [--demo | --demo-media]
-//          [--screen NAME [--map-offset N]] [--help] [--version]
+//          [--screen NAME [--map-offset N]] [--renderer sdl|gles] [--help] [--version]
 //   bubble [--save-dir DIR] --export-save FILE | --import-save FILE
 //   bubble --level N --seed S [--headless --frames N] --record FILE
 //   bubble --headless --replay FILE [--record FILE]
@@ -17,6 +17,8 @@ struct DesktopOptions {
     // --size was given: it wins over the remembered window.
     bool sizeGiven = false;
     std::string saveDir;  // "" keeps the default writable folder
+    // The game data from this zip file alone, as from an APK (--assets FILE.zip; "" reads folders).
+    std::string assetsArchive;
     int level = 0;        // 0: none asked for; else the level opens through the loading screen
     // A finger held at this design point once the level lets the player aim (--aim X,Y), so
     // that a screenshot shows the aim guide.
@@ -29,12 +31,15 @@ struct DesktopOptions {
     bool hasSeed = false;
     long seed = 0;
     bool headless = false;
+    bool gles = false;  // --renderer gles: an OpenGL ES 2 context and the renderer Android uses
     std::string screenshotPath;  // "" when no screenshot is asked for
     unsigned frames = 0;         // 0: until the window is closed (a screenshot takes 1)
     bool help = false;
     bool version = false;
     bool demo = false;       // the engine's own demo scene instead of the game
     bool mediaDemo = false;  // the engine's layouts and animations with the game's assets
+    // In the window: a line of frame-time percentiles and draws per frame every few seconds.
+    bool fps = false;
     // A developer's shortcut past the main menu: "levelmap" or "gift" ("" starts as a player does).
     std::string screen;
     // Copy the save to or from a JSON file, then exit without starting the game ("" when not asked).

@@ -22,6 +22,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/KeyValueStoreTransfer.h"
+#include "hud/PlayerAbilityLayer.h"
 
 namespace {
 
@@ -177,9 +178,11 @@ void DesktopReplay::start(const DesktopOptions& options, engine::HeadlessBackend
     engine::Director* director = engine::Director::getInstance();
     s.lastInLevel = LevelRunResult();
     director->getScheduler()->scheduleUpdate(&s.watchTarget, kWatchPriority, false, [](float) {
-        LevelRunResult now = LevelRunReport::ofRunningLevel();
-        if (now.inLevel)
-            state().lastInLevel = now;
+        // Read only if the level is left before the run ends: hashed only on frames that may be
+        // its last.
+        if (const PlayerAbilityLayer* hud = LevelRunReport::runningHud())
+            state().lastInLevel =
+                LevelRunReport::mayBeLeft(*hud) ? LevelRunReport::of(*hud) : LevelRunReport::summaryOf(*hud);
     });
     if (s.replaying) {
         s.player = std::make_unique<engine::InputPlayer>(director, s.replayed);

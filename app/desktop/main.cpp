@@ -34,18 +34,22 @@
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FrameTimeReport.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/ZipArchive.h"
 #include "screens/DeveloperScreens.h"
 
 namespace {
 
 // A level the bot has not ended in this many frames (15 minutes of play) is reported unfinished.
 constexpr unsigned kBotFrameCap = 60 * 60 * 15;
+// --fps prints a line every 5 seconds of frames at 60 frames a second.
+constexpr size_t kFrameTimeLines = 300;
 
 // The folder an installed program keeps its game data in, beside its own folder (bin/ and
 // share/bubble/ under one prefix, wherever that prefix was put), or "" when the program is not an
@@ -68,10 +72,21 @@ std::string installedDataFolder() {
 // any working directory and no source tree nearby can change it. A program in the build tree
 // reads the source tree's Resources/ first (so a developer's edits show at once), then the
 // generated pictures and sounds of the build.
-void setUpFiles(const DesktopOptions& options) {
+//
+// With --assets the game data comes from that zip file alone, as the Android library reads it
+// from its APK. False when the archive cannot be opened.
+bool setUpFiles(const DesktopOptions& options) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string installed = installedDataFolder();
-    if (!installed.empty()) {
+    if (!options.saveDir.empty())
+        files->setWritablePath(options.saveDir);
+    if (!options.assetsArchive.empty()) {
+        std::shared_ptr<engine::ZipArchive> archive = engine::ZipArchive::open(options.assetsArchive);
+        if (!archive)
+            return false;
+        files->setSearchPaths({});
+        files->addSearchArchive(archive);
+    } else if (!installed.empty()) {
         files->setSearchPaths({installed});
     } else {
         std::vector<std::string> paths = {BUBBLE_SOURCE_DIR "/Resources/"};
@@ -80,13 +95,9 @@ void setUpFiles(const DesktopOptions& options) {
 #endif
         files->setSearchPaths(paths);
     }
-    if (!options.dataDir.empty()) {
-        std::vector<std::string> paths = files->getSearchPaths();
-        paths.insert(paths.begin(), options.dataDir + "/");
-        files->setSearchPaths(paths);
-    }
-    if (!options.saveDir.empty())
-        files->setWritablePath(options.saveDir);
+    if (!options.dataDir.empty())
+        files->addSearchPath(options.dataDir + "/", /*front=*/true);
+    return true;
 }
 
 // The demos have no application to choose the design resolution: they take the game's rule for
@@ -151,7 +162,7 @@ void shutDown() {
     EditorLauncher::close();
     LevelReloader::stopWatching();
     DesktopHost::stopApplication();
-    engine::LabelTTF::closeFonts();  // and SDL_ttf with them
+    engine::LabelTTF::closeFonts();
     IMG_Quit();
     SDL_Quit();
 }
@@ -345,13 +356,15 @@ bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options,
                          "set); --headless and --screenshot run without one\n");
             return false;
         }
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        // SDL's dummy driver has no OpenGL; its off-screen one has GL ES through EGL.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.gles ? "offscreen" : "dummy", SDL_HINT_OVERRIDE);
     }
     engine::SdlBackend::Config config;
     const bool useRemembered = remembersWindow(options) && remembered.known();
     config.width = useRemembered && !options.sizeGiven ? remembered.width : options.width;
     config.height = useRemembered && !options.sizeGiven ? remembered.height : options.height;
     config.hidden = screenshot;
+    config.gles = options.gles;
     config.logFailure = false;
     config.iconPath = engine::FileUtils::getInstance()->fullPathForFilename("desktop/bubble_64.png");
     if (!options.recordPath.empty())
@@ -366,6 +379,16 @@ bool openWindow(engine::SdlBackend& backend, const DesktopOptions& options,
     }
     reportNoWindow(backend);
     return false;
+}
+
+void printFrameTimes(const std::string& line) {
+    std::fprintf(stderr, "bubble: %s\n", line.c_str());
+}
+
+// --fps: a line of the window's frame times every kFrameTimeLines frames, the rest at the end.
+void reportFrameTimes(engine::SdlBackend& backend, engine::FrameTimeReport& report) {
+    report.reportEvery(kFrameTimeLines, printFrameTimes);
+    backend.setFrameTimeReport(&report);
 }
 
 int runWindow(const DesktopOptions& options) {
@@ -419,7 +442,13 @@ int runWindow(const DesktopOptions& options) {
                 else if (options.level > 0 && options.replayPath.empty())
                     // A designer's edit of the level on disk plays from its next start.
                     LevelReloader::startWatching(BUBBLE_SOURCE_DIR "/assets-src/levels");
+                engine::FrameTimeReport frameTimes;
+                if (options.fps)
+                    reportFrameTimes(backend, frameTimes);
                 const unsigned frames = backend.run(options.frames);
+                backend.setFrameTimeReport(nullptr);
+                if (options.fps && frameTimes.frameCount() > 0)
+                    printFrameTimes(frameTimes.text());
                 if (record && !DesktopReplay::finish(options, frames))
                     status = 1;
             }
@@ -455,7 +484,8 @@ int main(int argc, char** argv) {
     if (!options.importSavePath.empty())
         return DesktopSaveTransfer::importSave(options.saveDir, options.importSavePath);
     if (!options.lintLevelPath.empty() || options.lintLevels) {
-        setUpFiles(options);
+        if (!setUpFiles(options))
+            return 2;
         const int status = options.lintLevels ? DesktopLint::lintShippedLevels()
                                               : DesktopLint::lintFile(options.lintLevelPath);
         engine::EngineLifetimes::destroyAll();
@@ -464,8 +494,7 @@ int main(int argc, char** argv) {
     if (!options.bot.empty()) {
         // A bot's run is seeded always, so that it is the same every time.
         srand48(options.seed);
-        setUpFiles(options);
-        if (!levelCanStart(options))
+        if (!setUpFiles(options) || !levelCanStart(options))
             return 2;
         // The sound guard's clock follows the frames, as in a recorded run.
         DesktopReplay::useFrameClock();
@@ -481,7 +510,10 @@ int main(int argc, char** argv) {
             return 1;
         options.saveDir = scratch.folder();
     }
-    setUpFiles(options);
+    if (!setUpFiles(options)) {
+        DesktopReplay::cleanUp();
+        return 2;
+    }
     if ((!options.replayPath.empty() && !DesktopReplay::checkLevelFile()) || !levelCanStart(options)) {
         DesktopReplay::cleanUp();
         return 2;

@@ -100,6 +100,19 @@ void Armature::update(float dt) {
     animation_->update(dt);
 }
 
+void Armature::visit(Renderer& renderer, const DrawState& parentState) {
+    if (isVisible())
+        poseBones();
+    Node::visit(renderer, parentState);
+}
+
+void Armature::poseBones() {
+    if (!posesStale_)
+        return;
+    posesStale_ = false;
+    applyBonePoses(animation_->getLocalPoses());
+}
+
 void Armature::applyBonePoses(const std::vector<BonePose>& localPoses) {
     const size_t count = std::min(localPoses.size(), bones_.size());
     std::vector<AffineTransform>& transforms = transformBuffer_;  // kept: this runs every frame

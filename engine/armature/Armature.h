@@ -23,7 +23,9 @@ class Bone;
 //
 // The animation advances in the armature's per-frame update while the armature is on the
 // stage, so it stops with the node when the node is paused or leaves, and goes on when it comes
-// back.
+// back. The bones take the animation's pose when the armature is drawn (an armature nobody draws,
+// as in a headless run, costs no posing) or when poseBones() is called by whoever reads a bone's
+// placement between drawings.
 class Armature : public Node {
 public:
     static Armature* create(const std::string& name);
@@ -41,6 +43,12 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    void visit(Renderer& renderer, const DrawState& parentState) override;
+
+    // Places the bones at the animation's current pose if it moved since they were last placed.
+    void poseBones();
+    // The animation moved: the bones are placed again when next drawn (used by the animation).
+    void markPosesStale() { posesStale_ = true; }
 
     // Places every bone from its local pose (used by the animation; poses are in bone order).
     void applyBonePoses(const std::vector<BonePose>& localPoses);
@@ -56,6 +64,7 @@ private:
     std::vector<RefPtr<Bone>> bones_;
     std::unique_ptr<ArmatureAnimation> animation_;
     std::vector<AffineTransform> transformBuffer_;
+    bool posesStale_ = false;
 };
 
 }  // namespace engine

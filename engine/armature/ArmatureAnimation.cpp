@@ -53,7 +53,7 @@ void ArmatureAnimation::play(const std::string& movementName, int durationTo, in
     appliedKeys_.assign(localPoses_.size(), -1);
     startPending_ = movementHandler_ && handlerDepth_ == 0;
     startHandlerVersion_ = handlerVersion_;
-    applyPose();
+    enterKeys();
 }
 
 void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
@@ -72,7 +72,7 @@ void ArmatureAnimation::stop() {
 }
 
 void ArmatureAnimation::captureBlendStart() {
-    blendFrom_ = localPoses_;
+    blendFrom_ = getLocalPoses();
 }
 
 void ArmatureAnimation::update(float dt) {
@@ -92,7 +92,7 @@ void ArmatureAnimation::update(float dt) {
             frames = 0;  // a broken frame time must not leave the position undefined
         blendElapsed_ += frames;
         advance(frames, events);
-        applyPose();
+        enterKeys();
     }
     dispatch(events);
 }
@@ -135,15 +135,11 @@ void ArmatureAnimation::collectFrameEvents(float to, std::vector<Event>& events)
     passed_ = to;
 }
 
-void ArmatureAnimation::applyPose() {
-    const ArmatureData* data = armature_->getArmatureData();
-    if (!data || !movement_)
+void ArmatureAnimation::enterKeys() {
+    if (!armature_->getArmatureData() || !movement_)
         return;
-    for (size_t i = 0; i < localPoses_.size(); ++i)
-        localPoses_[i] = data->bones[i].setup;
     for (const BoneTrack& track : movement_->tracks) {
         const size_t bone = static_cast<size_t>(track.boneIndex);
-        localPoses_[bone] = track.sample(position_);
         // Displays change when playback enters a key, so a display the game chose between keys
         // stays until the next key.
         int key = static_cast<int>(track.keyIndexAt(position_));
@@ -154,12 +150,31 @@ void ArmatureAnimation::applyPose() {
                 armature_->getBoneAt(bone)->changeDisplayWithIndex(entered.displayIndex);
         }
     }
+    posesStale_ = true;
+    armature_->markPosesStale();
+}
+
+const std::vector<BonePose>& ArmatureAnimation::getLocalPoses() {
+    if (posesStale_) {
+        posesStale_ = false;
+        sampleLocalPoses();
+    }
+    return localPoses_;
+}
+
+void ArmatureAnimation::sampleLocalPoses() {
+    const ArmatureData* data = armature_->getArmatureData();
+    if (!data || !movement_)
+        return;
+    for (size_t i = 0; i < localPoses_.size(); ++i)
+        localPoses_[i] = data->bones[i].setup;
+    for (const BoneTrack& track : movement_->tracks)
+        localPoses_[static_cast<size_t>(track.boneIndex)] = track.sample(position_);
     if (blendFrames_ > 0 && blendElapsed_ < blendFrames_ && blendFrom_.size() == localPoses_.size()) {
         float weight = blendElapsed_ / blendFrames_;
         for (size_t i = 0; i < localPoses_.size(); ++i)
             localPoses_[i] = BonePose::lerp(blendFrom_[i], localPoses_[i], weight);
     }
-    armature_->applyBonePoses(localPoses_);
 }
 
 void ArmatureAnimation::dispatch(const std::vector<Event>& events) {

@@ -26,8 +26,11 @@ using FrameEventCallback = std::function<void(Bone* bone, const std::string& eve
 //
 // Time: a movement's position is counted in frames at the armature's frame rate times the
 // movement's speed times the speed scale, from 0 to the movement's duration. The armature's
-// per-frame update advances it; the pose at the new position is applied first, then the events
-// that the step produced are delivered, in the order they happened:
+// per-frame update advances it; the displays of the keys playback entered change first, then the
+// events that the step produced are delivered, in the order they happened. The bones' pose at
+// the new position is worked out only when someone needs it (the armature is drawn, or asks
+// through Armature::poseBones()): nothing the game decides depends on it, and most armatures of
+// a headless run are never drawn.
 // - frame events of every key that playback passed, that is with a frame in (position before,
 //   position after]; the very first step of a movement includes frame 0. A step that wraps a
 //   loop delivers the events up to the end, then LoopComplete, then those of the new loop; at
@@ -81,8 +84,11 @@ public:
     }
     void setFrameEventCallFunc(FrameEventCallback callback) { frameHandler_ = std::move(callback); }
 
-    // Advances by dt seconds, applies the pose and delivers the events (from Armature::update).
+    // Advances by dt seconds, changes displays and delivers the events (from Armature::update).
     void update(float dt);
+    // The local pose of every bone at the current position, in bone order (the setup pose before
+    // any movement); worked out now if the position moved since it was last asked for.
+    const std::vector<BonePose>& getLocalPoses();
 
 private:
     struct Event {
@@ -96,7 +102,9 @@ private:
     void advance(float frames, std::vector<Event>& events);
     // Frame events of keys in (passed_, to]; passed_ becomes `to`.
     void collectFrameEvents(float to, std::vector<Event>& events);
-    void applyPose();
+    // Changes the displays of keys playback entered, and leaves the pose to be worked out.
+    void enterKeys();
+    void sampleLocalPoses();
     void dispatch(const std::vector<Event>& events);
     void captureBlendStart();
 
@@ -118,7 +126,8 @@ private:
     float blendFrames_ = 0;
     float blendElapsed_ = 0;
     std::vector<BonePose> blendFrom_;
-    std::vector<BonePose> localPoses_;  // last applied, in bone order
+    std::vector<BonePose> localPoses_;  // in bone order; out of date while posesStale_
+    bool posesStale_ = false;
     std::vector<int> appliedKeys_;      // per bone, the key whose display was applied; -1 none
 
     MovementEventCallback movementHandler_;

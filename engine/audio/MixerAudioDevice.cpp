@@ -13,6 +13,10 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = 16;
+
+SDL_RWops* memoryStream(const std::string& bytes) {
+    return bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
 constexpr int kSampleRate = 44100;
 constexpr int kChunkSize = 1024;
 
@@ -64,15 +68,18 @@ Mix_Music* MixerAudioDevice::music(const std::string& path) {
         return found->second;
     if (path.empty() || missingMusic_.count(path))
         return nullptr;
-    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-    Mix_Music* loaded = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
+    // Read through FileUtils (a folder or an archive); the stream decodes from these bytes while
+    // it plays, so they stay as long as the music does.
+    std::string bytes;
+    const bool read = FileUtils::getInstance()->getFileData(path, "rb", bytes);
+    Mix_Music* loaded = read ? Mix_LoadMUS_RW(memoryStream(bytes), 1) : nullptr;
     if (!loaded) {
-        log("Audio: music \"%s\" cannot be played: %s", path.c_str(),
-            full.empty() ? "not found" : Mix_GetError());
+        log("Audio: music \"%s\" cannot be played: %s", path.c_str(), read ? Mix_GetError() : "not found");
         missingMusic_[path] = true;
         return nullptr;
     }
     musics_[path] = loaded;
+    musicBytes_[path] = std::move(bytes);
     return loaded;
 }
 
@@ -117,11 +124,12 @@ Mix_Chunk* MixerAudioDevice::effect(const std::string& path) {
         return found->second;
     if (path.empty() || missingEffects_.count(path))
         return nullptr;
-    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-    Mix_Chunk* loaded = full.empty() ? nullptr : Mix_LoadWAV(full.c_str());
+    // Effects are decoded whole at once: the bytes may go right after.
+    std::string bytes;
+    const bool read = FileUtils::getInstance()->getFileData(path, "rb", bytes);
+    Mix_Chunk* loaded = read ? Mix_LoadWAV_RW(memoryStream(bytes), 1) : nullptr;
     if (!loaded) {
-        log("Audio: effect \"%s\" cannot be played: %s", path.c_str(),
-            full.empty() ? "not found" : Mix_GetError());
+        log("Audio: effect \"%s\" cannot be played: %s", path.c_str(), read ? Mix_GetError() : "not found");
         missingEffects_[path] = true;
         return nullptr;
     }

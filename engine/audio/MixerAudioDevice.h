@@ -50,6 +50,7 @@ private:
     int channelOf(unsigned id) const;
 
     std::map<std::string, _Mix_Music*> musics_;
+    std::map<std::string, std::string> musicBytes_;  // what each music stream decodes from
     std::map<std::string, Mix_Chunk*> effects_;
     // Files that failed, logged once and not retried (an unload of the effect forgets it).
     std::map<std::string, bool> missingMusic_;

@@ -4,12 +4,26 @@
 #include <cstdio>
 #include <vector>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace engine {
 
 namespace {
 LogSink& sink() {
     static LogSink s;
     return s;
+}
+
+// Where a line goes when no sink is set: logcat on Android (the device has no terminal),
+// stderr everywhere else.
+void writeDefault(const std::string& line) {
+#ifdef __ANDROID__
+    __android_log_print(ANDROID_LOG_INFO, "bubble", "%s", line.c_str());
+#else
+    std::fprintf(stderr, "%s\n", line.c_str());
+#endif
 }
 }  // namespace
 
@@ -34,7 +48,7 @@ void log(const char* format, ...) {
     if (sink()) {
         sink()(line);
     } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        writeDefault(line);
     }
 }
 

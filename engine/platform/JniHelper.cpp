@@ -7,6 +7,9 @@ namespace engine {
 
 namespace {
 
+// Handed over by the library-load entry point; null on the desktop.
+JavaVM* g_javaVM = nullptr;
+
 bool argumentFits(char type, const JniValue& value) {
     switch (type) {
         case 'Z':
@@ -43,6 +46,14 @@ bool returns(const std::string& className, const std::string& methodName, const 
 }
 
 }  // namespace
+
+void JniHelper::setJavaVM(JavaVM* vm) {
+    g_javaVM = vm;
+}
+
+JavaVM* JniHelper::getJavaVM() {
+    return g_javaVM;
+}
 
 bool JniHelper::callStaticMethod(const std::string& className, const std::string& methodName,
                                  const std::string& signature, const JniArgs& args, JniValue* result) {

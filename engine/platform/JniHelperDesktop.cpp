@@ -10,8 +10,6 @@ namespace engine {
 
 namespace {
 
-JavaVM* g_javaVM = nullptr;
-
 bool answerFits(char returnType, const JniValue& answer) {
     switch (returnType) {
         case 'V':
@@ -30,14 +28,6 @@ bool answerFits(char returnType, const JniValue& answer) {
 }
 
 }  // namespace
-
-void JniHelper::setJavaVM(JavaVM* vm) {
-    g_javaVM = vm;
-}
-
-JavaVM* JniHelper::getJavaVM() {
-    return g_javaVM;
-}
 
 bool JniHelper::invoke(const std::string& className, const std::string& methodName,
                        const std::string& signature, const JniSignature& parsed, const JniArgs& args,

@@ -11,16 +11,24 @@ namespace engine {
 
 namespace {
 
-JavaVM* g_javaVM = nullptr;
+// The JDK's jni.h declares AttachCurrentThread(void** env, ...), the NDK's C++ jni.h
+// AttachCurrentThread(JNIEnv** env, ...). This converts to whichever the header in use asks for,
+// so the same call compiles against both.
+struct EnvOut {
+    JNIEnv** env;
+    operator JNIEnv**() const { return env; }
+    operator void**() const { return reinterpret_cast<void**>(env); }
+};
 
 // The calling thread's environment, attaching the thread to the machine when it is new to it.
 JNIEnv* currentEnv() {
-    if (!g_javaVM)
+    JavaVM* vm = JniHelper::getJavaVM();
+    if (!vm)
         return nullptr;
     JNIEnv* env = nullptr;
-    jint status = g_javaVM->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
+    jint status = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
     if (status == JNI_EDETACHED) {
-        if (g_javaVM->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK)
+        if (vm->AttachCurrentThread(EnvOut{&env}, nullptr) != JNI_OK)
             return nullptr;
     } else if (status != JNI_OK) {
         return nullptr;
@@ -106,14 +114,6 @@ JniValue callTyped(JNIEnv* env, jclass cls, jmethodID method, char returnType, c
 }
 
 }  // namespace
-
-void JniHelper::setJavaVM(JavaVM* vm) {
-    g_javaVM = vm;
-}
-
-JavaVM* JniHelper::getJavaVM() {
-    return g_javaVM;
-}
 
 bool JniHelper::invoke(const std::string& className, const std::string& methodName,
                        const std::string& signature, const JniSignature& parsed, const JniArgs& args,

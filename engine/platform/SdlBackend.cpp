@@ -2,7 +2,12 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
+#include <vector>
+
 #include "engine/core/Log.h"
+#include "engine/platform/FrameTimeReport.h"
+#include "engine/platform/GlesRenderer.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/scene/Director.h"
 
@@ -49,7 +54,7 @@ SdlBackend::SdlBackend()
     };
     events_->onToggleFullScreen = [this] { toggleFullScreen(); };
     events_->onRenderDeviceReset = [this] {
-        if (renderer_)
+        if (renderer_)  // a GL ES context is not reset under a running program
             renderer_->releaseUploadedTextures();
     };
 }
@@ -58,10 +63,20 @@ SdlBackend::~SdlBackend() {
     close();
 }
 
+Renderer* SdlBackend::activeRenderer() const {
+    if (gles_)
+        return gles_.get();
+    return renderer_.get();
+}
+
 void SdlBackend::close() {
-    if (renderer_ && director_->getRenderer() == renderer_.get())
+    if (activeRenderer() && director_->getRenderer() == activeRenderer())
         director_->setRenderer(nullptr);
     renderer_.reset();  // frees the uploads while their SDL_Renderer still exists
+    gles_.reset();      // and these while their context is current
+    if (glContext_)
+        SDL_GL_DeleteContext(glContext_);
+    glContext_ = nullptr;
     if (sdlRenderer_)
         SDL_DestroyRenderer(sdlRenderer_);
     sdlRenderer_ = nullptr;
@@ -91,18 +106,53 @@ bool SdlBackend::open(const Config& config) {
         return fail(Failure::NoVideoDevice, "no video device", config.logFailure);
     videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (config.gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        flags |= SDL_WINDOW_OPENGL;
+    }
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                config.width, config.height, flags);
     if (!window_)
         return fail(Failure::NoWindow, "the window cannot be opened", config.logFailure);
-    sdlRenderer_ = createRenderer(window_, config.vsync);
-    if (!sdlRenderer_)
-        return fail(Failure::NoRenderer, "no renderer for the window", config.logFailure);
+    if (config.gles) {
+        if (!openGles(config.vsync, config.logFailure))
+            return false;
+    } else {
+        sdlRenderer_ = createRenderer(window_, config.vsync);
+        if (!sdlRenderer_)
+            return fail(Failure::NoRenderer, "no renderer for the window", config.logFailure);
+        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    }
     if (!config.iconPath.empty())
         setIcon(config.iconPath);
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
-    director_->setRenderer(renderer_.get());
+    director_->setRenderer(activeRenderer());
     updateFrameSize();
+    return true;
+}
+
+bool SdlBackend::openGles(bool vsync, bool logFailure) {
+    glContext_ = SDL_GL_CreateContext(window_);
+    if (!glContext_)
+        return fail(Failure::NoRenderer, "no OpenGL ES 2 context for the window", logFailure);
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    gles_ = std::make_unique<GlesRenderer>();
+    if (!gles_->initialise()) {
+        SDL_SetError("the OpenGL ES 2 shaders cannot be built");
+        return fail(Failure::NoRenderer, "no OpenGL ES 2 renderer", logFailure);
+    }
+    return true;
+}
+
+bool SdlBackend::presentIfDrawn() {
+    if (!activeRenderer() || !activeRenderer()->takeFrameDrawn())
+        return false;
+    if (gles_)
+        SDL_GL_SwapWindow(window_);
+    else
+        SDL_RenderPresent(sdlRenderer_);
+    ++presentedFrames_;
     return true;
 }
 
@@ -139,11 +189,15 @@ void SdlBackend::toggleFullScreen() {
 }
 
 void SdlBackend::updateFrameSize() {
-    if (!window_ || !sdlRenderer_)
+    if (!window_ || (!sdlRenderer_ && !gles_))
         return;
     int windowW = 0, windowH = 0, pixelW = 0, pixelH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
-    if (SDL_GetRendererOutputSize(sdlRenderer_, &pixelW, &pixelH) != 0 || pixelW <= 0 || pixelH <= 0) {
+    if (gles_)
+        SDL_GL_GetDrawableSize(window_, &pixelW, &pixelH);
+    else if (SDL_GetRendererOutputSize(sdlRenderer_, &pixelW, &pixelH) != 0)
+        pixelW = pixelH = 0;
+    if (pixelW <= 0 || pixelH <= 0) {
         pixelW = windowW;
         pixelH = windowH;
     }
@@ -158,8 +212,13 @@ void SdlBackend::updateFrameSize() {
 
 bool SdlBackend::pumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        // Shown, exposed, resized, restored: what the window shows may be gone, so the next
+        // frame is drawn even if nothing in the game changed.
+        if (event.type == SDL_WINDOWEVENT && renderer_)
+            renderer_->invalidate();
         events_->handle(event);
+    }
     return !events_->isQuitRequested();
 }
 
@@ -176,6 +235,9 @@ unsigned SdlBackend::run(unsigned maxFrames) {
     if (!window_)
         return 0;
     unsigned frames = 0;
+    // GL ES draws every frame: only SDL's renderer skips the unchanged ones.
+    if (renderer_)
+        renderer_->setSkipsUnchangedFrames(true);
     Uint64 last = SDL_GetPerformanceCounter();
     while (maxFrames == 0 || frames < maxFrames) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -189,8 +251,11 @@ unsigned SdlBackend::run(unsigned maxFrames) {
             dt = fixedFrameTime_;
         // A stopped director only drains its pool; it is still called every turn.
         director_->mainLoop(dt);
-        if (renderer_->takeFrameDrawn())
-            SDL_RenderPresent(sdlRenderer_);
+        const bool drawn = presentIfDrawn();
+        if (frameTimes_)
+            frameTimes_->addFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                                      SDL_GetPerformanceFrequency(),
+                                  activeRenderer()->drawCalls(), drawn);
         ++frames;
         if (director_->isEndRequested())
             break;
@@ -199,16 +264,32 @@ unsigned SdlBackend::run(unsigned maxFrames) {
     return frames;
 }
 
+bool SdlBackend::readBack(int width, int height, SDL_Surface* into) {
+    if (gles_) {
+        // Frames went to the back buffer, never swapped: read them there.
+        std::vector<uint8_t> pixels = GlesRenderer::readPixels(width, height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(static_cast<Uint8*>(into->pixels) + y * into->pitch, &pixels[static_cast<size_t>(y) * width * 4],
+                        static_cast<size_t>(width) * 4);
+        return !pixels.empty();
+    }
+    return SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, into->pixels, into->pitch) == 0;
+}
+
 bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath,
                                   const std::function<void()>& beforeFrame, const std::function<bool()>& keepFrame) {
     if (!window_)
         return false;
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
-    SDL_Texture* target =
-        SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* target = nullptr;
+    if (gles_) {
+        SDL_GL_GetDrawableSize(window_, &width, &height);
+    } else {
+        SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
+        target = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!target || !shot || SDL_SetRenderTarget(sdlRenderer_, target) != 0) {
+    if ((!gles_ && (!target || SDL_SetRenderTarget(sdlRenderer_, target) != 0)) || !shot) {
         log("SdlBackend: no off-screen picture for the screenshot: %s", SDL_GetError());
         if (target)
             SDL_DestroyTexture(target);
@@ -216,25 +297,30 @@ bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath,
             SDL_FreeSurface(shot);
         return false;
     }
-    auto readBack = [&] {
-        if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0)
+    auto readShot = [&] {
+        if (readBack(width, height, shot))
             return true;
         log("SdlBackend: the screenshot cannot be read back: %s", SDL_GetError());
         return false;
     };
     bool kept = false;
+    // Every frame goes into the picture, the same as the window's last one or not.
+    if (renderer_)
+        renderer_->setSkipsUnchangedFrames(false);
     for (unsigned i = 0; i < frames && pumpEvents() && !director_->isEndRequested(); ++i) {
         if (beforeFrame)
             beforeFrame();
         director_->mainLoop(kScreenshotFrameTime);
         if (keepFrame && keepFrame())
-            kept = readBack();
+            kept = readShot();
     }
-    const bool drawn = renderer_->takeFrameDrawn();
+    const bool drawn = activeRenderer()->takeFrameDrawn();
+    if (renderer_)
+        renderer_->invalidate();  // the window did not get these frames
     bool saved = false;
     if (!kept && !drawn) {
         log("SdlBackend: no frame was drawn for the screenshot");
-    } else if (kept || readBack()) {
+    } else if (kept || readShot()) {
         makeOpaque(shot);
         saved = IMG_SavePNG(shot, pngPath.c_str()) == 0;
         if (!saved)
@@ -242,8 +328,10 @@ bool SdlBackend::renderScreenshot(unsigned frames, const std::string& pngPath,
                 IMG_GetError());
     }
     SDL_FreeSurface(shot);
-    SDL_SetRenderTarget(sdlRenderer_, nullptr);
-    SDL_DestroyTexture(target);
+    if (target) {
+        SDL_SetRenderTarget(sdlRenderer_, nullptr);
+        SDL_DestroyTexture(target);
+    }
     return saved;
 }
 

@@ -11,6 +11,9 @@
 namespace engine {
 
 class Director;
+class FrameTimeReport;
+class GlesRenderer;
+class Renderer;
 class SdlRenderer;
 
 // The desktop's stand-in for a phone: an SDL window whose size in pixels is the screen, drawing
@@ -32,6 +35,9 @@ public:
         // Whether a failed open() writes its reason to the log; a program that explains the
         // failure itself reads failure() and failureDetail() instead.
         bool logFailure = true;
+        // Draw with an OpenGL ES 2 context and GlesRenderer (the renderer of the Android
+        // library) instead of an SDL_Renderer.
+        bool gles = false;
     };
 
     // Why open() failed.
@@ -58,8 +64,16 @@ public:
     void toggleFullScreen();
     bool isFullScreen() const;
     // Runs frames until the window is closed or the director is asked to end, at most
-    // `maxFrames` frames when that is positive. Returns the number of frames run.
+    // `maxFrames` frames when that is positive. Returns the number of frames run. A frame that
+    // would draw exactly what the last one drew is neither drawn nor presented; the game still
+    // runs every frame at the animation interval (what moves moves at 60 frames a second, and a
+    // fixed frame time is handed over frame by frame as before), and the loop sleeps between.
     unsigned run(unsigned maxFrames = 0);
+    // Frames presented by run() so far.
+    unsigned presentedFrames() const { return presentedFrames_; }
+    // Gets every frame's time (the game's frame, drawing and presenting; not the sleep) and
+    // draw calls while set; null stops it.
+    void setFrameTimeReport(FrameTimeReport* report) { frameTimes_ = report; }
     // Renders `frames` frames of 1/60 s into an off-screen picture of the window's size and writes
     // it as PNG. False (with a log line) when any step fails.
     // `beforeFrame`, when given, runs before each frame (a replay's input). With `keepFrame`, the
@@ -67,11 +81,18 @@ public:
     bool renderScreenshot(unsigned frames, const std::string& pngPath, const std::function<void()>& beforeFrame = {},
                           const std::function<bool()>& keepFrame = {});
 
+    // Shows the frame drawn since the last call, if one was (an idle frame is not presented);
+    // true when one was shown.
+    bool presentIfDrawn();
+
     // Handles pending events; false once quitting was asked for.
     bool pumpEvents();
 
     SdlEventTranslator& events() { return *events_; }
+    // The SDL renderer; null with Config::gles.
     SdlRenderer* renderer() const { return renderer_.get(); }
+    // The renderer the frames are drawn with, whichever it is.
+    Renderer* activeRenderer() const;
     SDL_Window* window() const { return window_; }
 
     // Set by the application: the window was minimised / is coming back.
@@ -87,14 +108,20 @@ private:
     void setIcon(const std::string& pngPath);
     void waitForNextFrame(Uint64 frameStart) const;
     void close();
+    bool openGles(bool vsync, bool logFailure);
+    bool readBack(int width, int height, SDL_Surface* into);
 
     Director* director_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    SDL_GLContext glContext_ = nullptr;
+    std::unique_ptr<GlesRenderer> gles_;
     std::unique_ptr<SdlEventTranslator> events_;
     bool videoStarted_ = false;
     float fixedFrameTime_ = 0;
+    unsigned presentedFrames_ = 0;
+    FrameTimeReport* frameTimes_ = nullptr;
     Failure failure_ = Failure::None;
     // The window's size before full screen, to go back to.
     int windowedWidth_ = 0;

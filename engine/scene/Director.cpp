@@ -125,19 +125,23 @@ void Director::mainLoop(float dt) {
             setNextScene();
         scheduler_->update(dt);
         actionManager_->update(dt);
-        if (renderer_) {
-            renderer_->resetCounters();
-            renderer_->beginFrame();
-            if (runningScene_)
-                runningScene_->visit(*renderer_, DrawState());
-            if (overlay_)
-                overlay_->visit(*renderer_, DrawState());
-            renderer_->endFrame();
-        }
+        drawScene();
         ++totalFrames_;
         inFrame_ = false;
     }
     AutoreleasePool::getInstance()->clear();
+}
+
+void Director::drawScene() {
+    if (!renderer_)
+        return;
+    renderer_->resetCounters();
+    renderer_->beginFrame();
+    if (runningScene_)
+        runningScene_->visit(*renderer_, DrawState());
+    if (overlay_)
+        overlay_->visit(*renderer_, DrawState());
+    renderer_->endFrame();
 }
 
 // --- screen ---

@@ -94,6 +94,9 @@ public:
     // The renderer frames are drawn with; null draws nothing (headless without a renderer).
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
+    // Draws the running scene as it stands, without advancing time (a redraw on a new context,
+    // the same frame through another renderer).
+    void drawScene();
 
     ~Director();
 

@@ -1,13 +1,13 @@
 #include "engine/scene/LabelTTF.h"
 
-#include <SDL_ttf.h>
-
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Texture2D.h"
+#include "engine/scene/TrueTypeFont.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -16,55 +16,42 @@ namespace {
 
 constexpr float kRenderScale = 2.0f;
 
-std::map<std::pair<std::string, int>, TTF_Font*>& fonts() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> cache;
+// Fonts by file, opened once (a failed one is remembered as null).
+std::map<std::string, std::shared_ptr<TrueTypeFont>>& fonts() {
+    static std::map<std::string, std::shared_ptr<TrueTypeFont>> cache;
     return cache;
 }
 
-TTF_Font* openFont(const std::string& path, int pixelSize) {
-    if (path.empty() || pixelSize <= 0)
+const TrueTypeFont* openFont(const std::string& path) {
+    if (path.empty())
         return nullptr;
-    auto key = std::make_pair(path, pixelSize);
-    auto found = fonts().find(key);
-    if (found != fonts().end())
-        return found->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        log("LabelTTF: SDL_ttf cannot start: %s", TTF_GetError());
-        return nullptr;
-    }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font)
-        log("LabelTTF: font \"%s\" cannot be opened: %s", path.c_str(), TTF_GetError());
-    fonts()[key] = font;
-    return font;
+    auto found = fonts().find(path);
+    if (found == fonts().end())
+        found = fonts().emplace(path, TrueTypeFont::open(path)).first;
+    return found->second.get();
+}
+
+float alignmentShare(TextAlignment alignment) {
+    return alignment == TextAlignment::Left ? 0.0f : alignment == TextAlignment::Right ? 1.0f : 0.5f;
 }
 
 }  // namespace
 
 std::string LabelTTF::resolveFontPath(const std::string& fontName) {
     FileUtils* files = FileUtils::getInstance();
-    if (!fontName.empty()) {
-        std::string path = files->fullPathForFilename(fontName);
-        if (!path.empty())
-            return path;
-    }
+    if (!fontName.empty() && files->isFileExist(fontName))
+        return fontName;
     bool bold = fontName.find("Bold") != std::string::npos || fontName.find("bold") != std::string::npos;
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    std::string path = files->fullPathForFilename(std::string("fonts/") + file);
-    if (!path.empty())
+    std::string path = std::string("fonts/") + file;
+    if (files->isFileExist(path))
         return path;
-    path = files->fullPathForFilename(std::string("/usr/share/fonts/truetype/dejavu/") + file);
-    return path;
+    path = std::string("/usr/share/fonts/truetype/dejavu/") + file;
+    return files->isFileExist(path) ? path : "";
 }
 
 void LabelTTF::closeFonts() {
-    for (auto& entry : fonts()) {
-        if (entry.second)
-            TTF_CloseFont(entry.second);
-    }
     fonts().clear();
-    while (TTF_WasInit())
-        TTF_Quit();  // balanced: every TTF_Init counts
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
@@ -130,23 +117,18 @@ void LabelTTF::render() {
         texture_->release();
         texture_ = nullptr;
     }
-    TTF_Font* font =
-        openFont(resolveFontPath(fontName_), static_cast<int>(std::lround(fontSize_ * kRenderScale)));
+    const int pixelSize = static_cast<int>(std::lround(fontSize_ * kRenderScale));
+    const TrueTypeFont* font = pixelSize > 0 ? openFont(resolveFontPath(fontName_)) : nullptr;
     if (!font || text_.empty()) {
         setContentSize(
-            Size(dimensions_.width, font ? static_cast<float>(TTF_FontHeight(font)) / kRenderScale : 0));
+            Size(dimensions_.width, font ? static_cast<float>(font->lineHeight(pixelSize)) / kRenderScale : 0));
         return;
     }
-    int align = alignment_ == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                : alignment_ == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                     : TTF_WRAPPED_ALIGN_CENTER;
-    TTF_SetFontWrappedAlign(font, align);
-    SDL_Color white{255, 255, 255, 255};
-    Uint32 wrap = dimensions_.width > 0 ? static_cast<Uint32>(dimensions_.width * kRenderScale) : 0;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, wrap);
-    texture_ = Texture2D::createWithSurface(surface);
+    const int wrap = dimensions_.width > 0 ? static_cast<int>(dimensions_.width * kRenderScale) : 0;
+    TrueTypeFont::Picture picture = font->render(text_, pixelSize, wrap, alignmentShare(alignment_));
+    texture_ = Texture2D::createWithPixels(picture.width, picture.height, std::move(picture.rgba));
     if (!texture_) {
-        log("LabelTTF: text cannot be rendered: %s", TTF_GetError());
+        log("LabelTTF: \"%s\" cannot be rendered", text_.c_str());
         setContentSize(dimensions_);
         return;
     }

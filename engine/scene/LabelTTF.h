@@ -10,7 +10,7 @@ class Texture2D;
 
 enum class TextAlignment { Left, Center, Right };
 
-// Text drawn with a TrueType font through SDL_ttf. The text is rendered into a texture when it,
+// Text drawn with a TrueType font (TrueTypeFont, stb_truetype). The text is rendered into a texture when it,
 // the font or the size changes, never per frame. It is rendered at twice the font size and drawn
 // at half scale, so it stays sharp on large windows. The tint is the node's colour.
 class LabelTTF : public Node {
@@ -36,9 +36,10 @@ public:
 
     void draw(Renderer& renderer, const DrawState& state) override;
 
-    // The font file the name resolves to ("" when no font can be found).
+    // The font file the name resolves to, as FileUtils finds it (a name along the search paths,
+    // or an absolute path), "" when no font can be found.
     static std::string resolveFontPath(const std::string& fontName);
-    // Closes every opened font and SDL_ttf itself (at exit).
+    // Closes every opened font (at exit).
     static void closeFonts();
 
 protected:

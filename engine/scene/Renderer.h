@@ -25,6 +25,19 @@ public:
 
     virtual void beginFrame() {}
     virtual void endFrame() {}
+
+    // The drawing context was recreated (an Android app back from the background): cached
+    // drawing state is dropped, the default shaders are built again and every uploaded picture is
+    // uploaded again from its decoded pixels.
+    virtual void reloadAfterContextLoss() {}
+    // Blending, bound program and the other settings drawing starts from.
+    virtual void restoreDefaultSettings() {}
+    // True once a frame has been drawn since the last call (a loop presents only then).
+    bool takeFrameDrawn() {
+        bool drawn = frameDrawn_;
+        frameDrawn_ = false;
+        return drawn;
+    }
     // texture may be null (solid colour). Indices address `vertices` three at a time.
     virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount) = 0;
@@ -56,6 +69,7 @@ protected:
         ++drawCalls_;
         triangles_ += static_cast<unsigned>(indexCount / 3);
     }
+    void markFrameDrawn() { frameDrawn_ = true; }
     // After every push and pop: a backend applies currentClip(), or no clip when !hasClip().
     virtual void clipChanged() {}
 
@@ -63,6 +77,7 @@ private:
     unsigned drawCalls_ = 0;
     unsigned triangles_ = 0;
     unsigned clipsPushed_ = 0;
+    bool frameDrawn_ = false;
     std::vector<Rect> clips_;  // each entry already intersected with the one below
 };
 

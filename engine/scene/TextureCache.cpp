@@ -1,6 +1,8 @@
 #include "engine/scene/TextureCache.h"
 
-#include <SDL_image.h>
+#include <stb/stb_image.h>
+
+#include <vector>
 
 #include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,20 @@ TextureCache*& instance() {
     static TextureCache* cache = nullptr;
     return cache;
 }
+// PNG or JPEG to RGBA through stb_image, the same decoder on the desktop and on Android.
+Texture2D* decode(const std::string& bytes) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)
+                          ? nullptr
+                          : stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                  static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!pixels)
+        return nullptr;
+    std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    stbi_image_free(pixels);
+    return Texture2D::createWithPixels(width, height, std::move(rgba));
+}
+
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -44,11 +60,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         failed_[path] = true;
         return nullptr;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
-    Texture2D* texture = Texture2D::createWithSurface(surface);
+    Texture2D* texture = decode(bytes);
     if (!texture) {
-        log("TextureCache: picture \"%s\" cannot be decoded: %s", path.c_str(), IMG_GetError());
+        log("TextureCache: picture \"%s\" cannot be decoded: %s", path.c_str(), stbi_failure_reason());
         failed_[path] = true;
         return nullptr;
     }

@@ -7,7 +7,7 @@ namespace engine {
 
 class Texture2D;
 
-// Pictures by path, decoded once through SDL_image (PNG and JPEG) and shared.
+// Pictures by path, decoded once through stb_image (PNG and JPEG) and shared.
 class TextureCache {
 public:
     static TextureCache* getInstance();

@@ -10,6 +10,7 @@
 
 #include "engine/core/EngineLifetimes.h"
 #include "engine/core/Log.h"
+#include "engine/storage/FileArchive.h"
 
 namespace engine {
 
@@ -120,14 +121,48 @@ FileUtils::FileUtils() = default;
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_ = paths;
+    archives_.assign(paths.size(), nullptr);
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) {
         searchPaths_.insert(searchPaths_.begin(), path);
+        archives_.insert(archives_.begin(), nullptr);
     } else {
         searchPaths_.push_back(path);
+        archives_.push_back(nullptr);
     }
+}
+
+void FileUtils::addSearchArchive(std::shared_ptr<FileArchive> archive, bool front) {
+    if (!archive) {
+        return;
+    }
+    const std::string name = archive->describe();
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), name);
+        archives_.insert(archives_.begin(), std::move(archive));
+    } else {
+        searchPaths_.push_back(name);
+        archives_.push_back(std::move(archive));
+    }
+}
+
+int FileUtils::locate(const std::string& filename, std::string* folderPath) const {
+    for (size_t i = 0; i < searchPaths_.size(); ++i) {
+        if (const FileArchive* archive = archives_[i].get()) {
+            if (archive->contains(filename)) {
+                return static_cast<int>(i);
+            }
+            continue;
+        }
+        std::string candidate = withTrailingSlash(searchPaths_[i]) + filename;
+        if (isReadableFile(candidate)) {
+            *folderPath = candidate;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
@@ -137,17 +172,20 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (isAbsolute(filename)) {
         return isReadableFile(filename) ? filename : "";
     }
-    for (const std::string& folder : searchPaths_) {
-        std::string candidate = withTrailingSlash(folder) + filename;
-        if (isReadableFile(candidate)) {
-            return candidate;
-        }
-    }
-    return "";
+    std::string path;
+    locate(filename, &path);
+    return path;
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
-    return !fullPathForFilename(filename).empty();
+    if (filename.empty()) {
+        return false;
+    }
+    if (isAbsolute(filename)) {
+        return isReadableFile(filename);
+    }
+    std::string path;
+    return locate(filename, &path) >= 0;
 }
 
 bool FileUtils::getFileData(const std::string& filename, const char* mode, std::string& out) const {
@@ -158,7 +196,18 @@ bool FileUtils::getFileData(const std::string& filename, const char* mode, std::
         log("FileUtils: unsupported read mode \"%s\" for %s", mode ? mode : "(null)", filename.c_str());
         return false;
     }
-    std::string path = fullPathForFilename(filename);
+    if (filename.empty()) {
+        return false;
+    }
+    std::string path;
+    if (isAbsolute(filename)) {
+        path = isReadableFile(filename) ? filename : "";
+    } else {
+        const int found = locate(filename, &path);
+        if (found >= 0 && archives_[static_cast<size_t>(found)]) {
+            return archives_[static_cast<size_t>(found)]->read(filename, out);
+        }
+    }
     if (path.empty()) {
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include "ArmatureTestSupport.h"
 #include "engine/core/RefPtr.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -92,9 +93,11 @@ protected:
             });
     }
 
+    // Steps the armature and places its bones, as drawing it would.
     void frames(int count) {
         for (int i = 0; i < count; ++i)
             hero->update(kFrame);
+        hero->poseBones();
     }
 
     std::vector<std::string> takeEvents() { return std::exchange(events, {}); }
@@ -127,6 +130,7 @@ TEST_F(ArmatureAnimationTest, BonesFollowTheirKeysWithEachKeysEasing) {
     for (const Sample& s : samples) {
         animation()->play(s.movement);
         hero->update(s.seconds);
+        hero->poseBones();
         SCOPED_TRACE(std::string(s.movement) + " at " + std::to_string(s.seconds));
         EXPECT_NEAR(root->getPositionX(), s.x, 1e-3f);
         EXPECT_NEAR(root->getRotation(), s.rotation, 1e-3f);
@@ -135,9 +139,42 @@ TEST_F(ArmatureAnimationTest, BonesFollowTheirKeysWithEachKeysEasing) {
     }
 }
 
+// Bones take their pose when the armature is drawn: a hidden or undrawn armature still plays,
+// changes displays and reports events, but its bones stay where they were last placed.
+TEST_F(ArmatureAnimationTest, BonesArePlacedWhenTheArmatureIsDrawn) {
+    record();
+    animation()->play("slide");
+    hero->update(4 * kFrame);
+    EXPECT_NEAR(root->getPositionX(), 0, 1e-3f) << "not drawn yet";
+
+    NullRenderer renderer;
+    director()->setRenderer(&renderer);
+    Scene* scene = Scene::create();
+    scene->addChild(hero);
+    runScene(scene);
+    EXPECT_NEAR(root->getPositionX(), 40, 1e-3f);
+    EXPECT_NEAR(arm->getPositionY(), -10, 1e-3f) << "child bones with their parent";
+
+    hero->setVisible(false);
+    animation()->play("swap");
+    step(2, kFrame);
+    takeEvents();
+    EXPECT_EQ(root->getDisplayIndex(), 2) << "displays change undrawn";
+    EXPECT_NEAR(root->getPositionX(), 40, 1e-3f) << "hidden: not placed";
+    animation()->play("once");
+    step(4, kFrame);
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"start:once", "a@0/1 root", "b@2/2 root",
+                                                       "c@2/2 arm", "d@4/4 root", "complete:once"}));
+    hero->setVisible(true);
+    step(1, kFrame);
+    EXPECT_NEAR(root->getPositionX(), 0, 1e-3f) << "drawn again: the setup pose of a movement without x";
+    director()->setRenderer(nullptr);
+}
+
 TEST_F(ArmatureAnimationTest, ChildBonesFollowTheirParentsTransform) {
     animation()->play("slide");
     hero->update(4 * kFrame);  // root at x 40, turned 90 degrees clockwise
+    hero->poseBones();
     EXPECT_NEAR(arm->getPositionX(), 40, 1e-3f);
     EXPECT_NEAR(arm->getPositionY(), -10, 1e-3f);
     EXPECT_NEAR(arm->getRotation(), 90, 1e-3f);

@@ -71,6 +71,7 @@ TEST_F(BoneTest, AnyNodeCanReplaceABonesPicture) {
     EXPECT_EQ(num->getDisplayRenderNode(), label);
     label->setContentSize(Size(120, 40));
     combo->update(0.125f);
+    combo->poseBones();
     EXPECT_EQ(num->getContentSize(), Size(120, 40));
 }
 

@@ -79,6 +79,7 @@ TEST_F(ExhibitionMapLayerTest, AnchorBodiesCeilingAndWeld) {
         EXPECT_FLOAT_EQ(box->GetDensity(), 0.1f);
         EXPECT_EQ(box->GetFilterData().categoryBits, 0x0002);
         EXPECT_EQ(box->GetFilterData().groupIndex, -1);
+        EXPECT_EQ(box->GetFilterData().maskBits, 0x0000) << "its contacts would only be ignored";
         const b2AABB aabb = box->GetAABB(0);
         EXPECT_NEAR(aabb.upperBound.x - aabb.lowerBound.x, 720.0f / 32, 0.05f);
         EXPECT_NEAR(aabb.upperBound.y - aabb.lowerBound.y, 1280.0f / 32, 0.05f);

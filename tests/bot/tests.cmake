@@ -3,13 +3,15 @@ file(GLOB BOT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/desktop/bot/*.cp
 target_sources(bubble_tests PRIVATE ${BOT_SOURCES})
 
 # Every shipped level played once by the bot in the normal build: it must end (won or lost)
-# within the frame cap, so that no level hangs a player.
+# within the frame cap, so that no level hangs a player, with the result line and hash recorded
+# for its level file in shipped-results.txt (see CheckBotResult.cmake).
 if(TARGET bubble)
   file(GLOB SHIPPED_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Resources/EmigratedLeve/Level_*.json)
   foreach(level_file ${SHIPPED_LEVELS})
     string(REGEX REPLACE ".*Level_([0-9]+)\\.json$" "\\1" level ${level_file})
-    add_test(NAME bot.level_${level} COMMAND $<TARGET_FILE:bubble> --headless --level ${level} --seed 1 --bot average)
-    set_tests_properties(bot.level_${level} PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy"
-                         PASS_REGULAR_EXPRESSION "\"ended\": true" LABELS slow)
+    add_test(NAME bot.level_${level}
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:bubble> -DLEVEL=${level} -DLEVEL_FILE=${level_file}
+                     -DRESULTS=${CMAKE_CURRENT_LIST_DIR}/shipped-results.txt -P ${CMAKE_CURRENT_LIST_DIR}/CheckBotResult.cmake)
+    set_tests_properties(bot.level_${level} PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy" LABELS slow)
   endforeach()
 endif()

@@ -10,7 +10,8 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(DesktopOptions::parse(
         {"--size", "768x1024", "--save-dir", "/tmp/save", "--level", "12", "--seed", "-7", "--headless",
-         "--frames", "90", "--demo", "--screen", "gift", "--map-offset", "-80"},
+         "--frames", "90", "--demo", "--screen", "gift", "--map-offset", "-80", "--renderer", "gles",
+         "--assets", "data.zip"},
         options, error))
         << error;
     EXPECT_EQ(options.width, 768);
@@ -24,6 +25,8 @@ TEST(DesktopOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(options.demo);
     EXPECT_EQ(options.screen, "gift");
     EXPECT_EQ(options.mapOffset, -80);
+    EXPECT_TRUE(options.gles);
+    EXPECT_EQ(options.assetsArchive, "data.zip");
 }
 
 TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
@@ -35,6 +38,7 @@ TEST(DesktopOptionsTest, DefaultsAndTheScreenshotFrameCount) {
     EXPECT_FALSE(options.hasSeed);
     EXPECT_EQ(options.frames, 0u);  // until the window closes
     EXPECT_FALSE(options.demo);     // the game, not the engine demo
+    EXPECT_FALSE(options.gles);     // SDL's renderer
 
     ASSERT_TRUE(DesktopOptions::parse({"--screenshot", "shot.png"}, options, error));
     EXPECT_EQ(options.screenshotPath, "shot.png");
@@ -105,6 +109,9 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--headless", "--frames", "10", "--screenshot", "x.png"},
         {"--fullscreen"},
         {"--screen", "shop"},
+        {"--renderer", "vulkan"},
+        {"--renderer"},
+        {"--assets", ""},
         {"--screen"},
         {"--aim", "100,900"},
         {"--level", "1", "--aim", "100"},

@@ -11,8 +11,11 @@ execute_process(COMMAND ${JAVAC} -d ${CLASSES} ${java_files} RESULT_VARIABLE com
 if(NOT compiled EQUAL 0)
   message(FATAL_ERROR "javac failed")
 endif()
+# No display: EGL's surfaceless platform on Mesa's software rasteriser.
+set(ENV{EGL_PLATFORM} surfaceless)
+set(ENV{LIBGL_ALWAYS_SOFTWARE} 1)
 execute_process(COMMAND ${JAVA} -Xcheck:jni -Djava.library.path=${LIBRARY_DIR} -cp ${CLASSES}
-                        org.bubble.probe.HostJvmTest ${RESOURCES}
+                        org.bubble.probe.HostJvmTest ${ARCHIVE}
                 RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
 message("${err}")

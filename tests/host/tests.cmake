@@ -16,7 +16,7 @@ if(TARGET bubble_android)
                      -DSOURCES=${CMAKE_SOURCE_DIR}/android/java$<SEMICOLON>${CMAKE_CURRENT_SOURCE_DIR}/host/java
                      -DCLASSES=${CMAKE_CURRENT_BINARY_DIR}/host-jvm-classes
                      -DLIBRARY_DIR=$<TARGET_FILE_DIR:bubble_android>
-                     -DRESOURCES=${CMAKE_SOURCE_DIR}/Resources
+                     -DARCHIVE=${CMAKE_BINARY_DIR}/bubble-assets.zip
                      -P ${CMAKE_CURRENT_SOURCE_DIR}/host/RunJvmTest.cmake)
     set_tests_properties(host.jvm PROPERTIES TIMEOUT 120)
   else()

@@ -38,6 +38,22 @@ BotBoard::BotBoard(const BotView& view) : view_(view) {
             }
         }
     }
+    findAimObstacles();
+}
+
+void BotBoard::findAimObstacles() {
+    for (const BotView::Bubble& bubble : view_.bubbles) {
+        if (!bubble.blocksAim)
+            continue;
+        aimObstacles_.push_back({bubble.position, false});
+        if (bubble.reachesAround) {
+            const RowCol cell = cellAt(bubble.position);
+            std::vector<RowCol> around;
+            GetAround(cell.row, cell.col, around);
+            for (const RowCol& next : around)
+                aimObstacles_.push_back({centreOf(next), true});
+        }
+    }
 }
 
 std::vector<RowCol> BotBoard::gemsNear(RowCol cell) const {

@@ -29,6 +29,15 @@ public:
     // The gem centres whose picture covers `cell` or touches it.
     std::vector<RowCol> gemsNear(RowCol cell) const;
 
+    // What stops a shot on its way: each bubble that blocks aims (by its own position), and for
+    // one that reaches around, the centres of the cells around it; in the view's order. Worked
+    // out once per board, since the planner asks at every step of every aim it weighs.
+    struct AimObstacle {
+        engine::Vec2 centre;
+        bool isCellAround = false;
+    };
+    const std::vector<AimObstacle>& aimObstacles() const { return aimObstacles_; }
+
 private:
     static long keyOf(RowCol cell) { return cell.row * 16L + cell.col; }
 
@@ -37,4 +46,7 @@ private:
     std::vector<BotView::Bubble> covered_;
     std::map<long, const BotView::Bubble*> cells_;  // by row, then column
     int lowestRow_ = -1;
+    std::vector<AimObstacle> aimObstacles_;
+
+    void findAimObstacles();
 };

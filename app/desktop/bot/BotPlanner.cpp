@@ -20,24 +20,10 @@ constexpr double kSwapMargin = 5;     // the next bubble must be this much bette
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kGroupScore = kPopWeight * 3;  // what the smallest group that pops is worth
 
-bool blocked(const BotView& view, const BotBoard& board, const engine::Vec2& point) {
-    for (const BotView::Bubble& bubble : view.bubbles) {
-        if (!bubble.blocksAim) {
-            continue;
-        }
-        if (point.distance(bubble.position) < kContact) {
+bool blocked(const BotBoard& board, const engine::Vec2& point) {
+    for (const BotBoard::AimObstacle& obstacle : board.aimObstacles()) {
+        if (point.distance(obstacle.centre) < (obstacle.isCellAround ? grid::kBlockingDistance : kContact))
             return true;
-        }
-        if (bubble.reachesAround) {
-            const RowCol cell = board.cellAt(bubble.position);
-            std::vector<RowCol> around;
-            GetAround(cell.row, cell.col, around);
-            for (const RowCol& next : around) {
-                if (point.distance(board.centreOf(next)) < grid::kBlockingDistance) {
-                    return true;
-                }
-            }
-        }
     }
     return false;
 }
@@ -67,7 +53,7 @@ RowCol BotPlanner::landingCell(const BotView& view, const BotBoard& board, float
             point.x = Radial::mirrored(point.x);
             direction.x = -direction.x;
         }
-        if (point.y >= ceiling || blocked(view, board, point)) {
+        if (point.y >= ceiling || blocked(board, point)) {
             if (stop) {
                 *stop = point;
             }

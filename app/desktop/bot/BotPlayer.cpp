@@ -8,7 +8,6 @@
 #include "board/ReadyBubbles.h"
 #include "board/ScollRollLayer.h"
 #include "core/LevelRunReport.h"
-#include "core/PlayerAbilityScene.h"
 #include "data/GameTags.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
@@ -61,10 +60,7 @@ BotPlayer* BotPlayer::current() {
 }
 
 bool BotPlayer::findLevel() {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    auto* game =
-        running ? dynamic_cast<PlayerAbilityScene*>(running->getChildByTag(GameTags::kGameLayer)) : nullptr;
-    hud_ = game ? game->getHud() : nullptr;
+    hud_ = LevelRunReport::runningHud();
     board_ = hud_ ? hud_->getBoard() : nullptr;
     return board_ != nullptr;
 }
@@ -130,8 +126,10 @@ void BotPlayer::step() {
         return;
     }
     // The result of the last frame the level ran: leaving the level through its result dialog
-    // reports how it ended, as a replay of the run does.
-    result_ = LevelRunReport::of(*hud_);
+    // reports how it ended, as a replay of the run does. The bot finishes only after an end
+    // dialog showed, so the board is hashed from then on (resultSoFar hashes a capped run).
+    result_ = ended_ || LevelRunReport::mayBeLeft(*hud_) ? LevelRunReport::of(*hud_)
+                                                          : LevelRunReport::summaryOf(*hud_);
     noteShots();
     if (ended_ || hud_->hasEndDialog()) {
         handleEnd();

@@ -8,7 +8,6 @@
 #include "core/PlayerAbilityScene.h"
 #include "data/GameTags.h"
 #include "engine/platform/SdlBackend.h"
-#include "engine/platform/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
@@ -53,17 +52,6 @@ void showCounter(engine::SdlBackend& backend, const std::string& text) {
     label->setString(text);
 }
 
-// Draws the running scene as the frame's drawing does, without running a frame.
-void drawOnly(engine::Director* director, engine::Renderer* renderer) {
-    engine::Scene* scene = director->getRunningScene();
-    if (!scene)
-        return;
-    renderer->resetCounters();
-    renderer->beginFrame();
-    scene->visit(*renderer, engine::DrawState());
-    renderer->endFrame();
-}
-
 }  // namespace
 
 bool RunWatcher::levelShown() {
@@ -99,7 +87,6 @@ bool RunWatcher::Speed::handleKey(int key) {
 
 unsigned RunWatcher::run(engine::SdlBackend& backend, unsigned frames, const std::function<void()>& beforeFrame) {
     engine::Director* director = engine::Director::getInstance();
-    engine::SdlRenderer* renderer = backend.renderer();
     Speed speed;
     unsigned played = 0;
     double owed = 0;  // game frames due at this speed, carried between screen frames
@@ -131,10 +118,9 @@ unsigned RunWatcher::run(engine::SdlBackend& backend, unsigned frames, const std
         if (due == 0) {
             // Paused or slowed: the same picture with the counter's news, and no game time.
             showCounter(backend, counterText(played, speed));
-            drawOnly(director, renderer);
+            director->drawScene();
         }
-        if (renderer->takeFrameDrawn())
-            SDL_RenderPresent(renderer->sdlRenderer());
+        backend.presentIfDrawn();
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - tickStart) / SDL_GetPerformanceFrequency();
         if (spent < kFrameTime)
             SDL_Delay(static_cast<Uint32>((kFrameTime - spent) * 1000));

@@ -6,6 +6,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
+import org.bubble.engine.HostAudio;
 import org.bubble.engine.HostRenderer;
 
 /** Loads the Android game library into a real JVM and checks the host bridge both ways. */
@@ -23,23 +24,38 @@ public final class HostJvmTest {
         }
     }
 
+    private static void render(int frames) {
+        for (int i = 0; i < frames; i++) HostRenderer.nativeRender(1.0f / 60);
+    }
+
     public static void main(String[] args) throws Exception {
-        String resources = args[0].endsWith("/") ? args[0] : args[0] + "/";
+        String archive = args[0];
         Path save = Files.createTempDirectory("bubble-jvm-");
         System.loadLibrary("bubble");
         System.loadLibrary("bubbleprobe");
 
-        HostRenderer.nativeSetPaths(resources, save.toString() + "/");
+        // As on the phone: a GL ES 2 surface on this thread, the game data from one archive.
+        check(HostProbe.openSurface(720, 1280), "an off-screen GL ES 2 surface opens");
+        check(HostRenderer.nativeSetAssetArchive(archive, save.toString() + "/"), "the game data archive opens");
         HostRenderer.nativeInit(720, 1280);
+        HostRenderer.nativeSurfaceChanged(720, 1280);
         HostRenderer.nativeRender(1.0f / 60);
         check(OpMain.count("showLaunchAd") == 1, "start-up shows the launch advertisement once");
         check(OpMain.count("callOnRewardAwaken") == 1, "start-up wakes the rewards once");
         check(OpMain.calls.indexOf("showLaunchAd") < OpMain.calls.indexOf("callOnRewardAwaken"),
               "the launch advertisement comes before the reward wake-up");
 
-        // A recreated drawing context: no second start-up.
+        render(60);
+        check(HostProbe.drawCalls() > 0, "the main menu is drawn through GL ES: " + HostProbe.drawCalls());
+        check(HostAudio.indexOf("playBackgroundMusic voice/bgm.ogg", 0) >= 0,
+              "the menu's music goes to the Java side: " + HostAudio.calls);
+
+        // A recreated drawing context: no second start-up, and drawing goes on.
+        check(HostProbe.recreateSurface(), "the surface's context is recreated");
         HostRenderer.nativeInit(720, 1280);
         check(OpMain.count("showLaunchAd") == 1, "a recreated context starts nothing again");
+        render(1);
+        check(HostProbe.drawCalls() > 0, "the recreated context is drawn on");
 
         OpMain.videoReady = true;
         check(HostProbe.isVideoReady(), "callIsVideoReady answers what the host answers (true)");
@@ -61,8 +77,34 @@ public final class HostJvmTest {
         OpMain.coinsReward(12);
         check(HostProbe.coinsKept() == 12, "the reward callback reaches the game");
 
+        // One aimed shot through the touch entry points, straight up from the launcher.
+        HostProbe.openLevel(2);
+        render(360);
+        int shots = HostProbe.shotsLeft();
+        check(shots > 0, "level 2 is in play with shots left: " + shots);
+        HostRenderer.nativeTouchBegan(0, 365f, 500f);
+        render(2);
+        HostRenderer.nativeTouchMoved(0, 360f, 480f);
+        render(2);
+        HostRenderer.nativeTouchEnded(0, 360f, 480f);
+        render(120);
+        check(HostProbe.shotsLeft() == shots - 1, "the shot is taken: shots left " + shots + " -> " + HostProbe.shotsLeft());
+
+        // The back key opens the pause dialog, which tells analytics; the key's sound comes first.
+        int beforeBack = HostAudio.calls.size();
+        check(HostRenderer.nativeKeyDown(4), "the back key is taken");
+        render(60);
+        check(UmengEvent.events.contains("into_pause|into_pause|1"), "the pause dialog opens: " + UmengEvent.events);
+        check(HostAudio.indexOf("playEffect voice/btn.ogg", beforeBack) >= 0,
+              "the back key's sound goes to the Java side: " + HostAudio.calls.subList(beforeBack, HostAudio.calls.size()));
+        check(!HostRenderer.nativeKeyDown(24), "other keys are left to the host");
+
+        int beforePause = HostAudio.calls.size();
         HostRenderer.nativeOnPause();
         HostRenderer.nativeOnResume();
+        int paused = HostAudio.indexOf("pauseBackgroundMusic", beforePause);
+        check(paused >= 0 && HostAudio.indexOf("resumeBackgroundMusic", paused) > paused,
+              "music pauses in the background and resumes after: " + HostAudio.calls.subList(beforePause, HostAudio.calls.size()));
         String analytics = new String(Files.readAllBytes(save.resolve("analytics.jsonl")), StandardCharsets.UTF_8);
         int start = analytics.indexOf("\"call\":\"startLevel\",\"args\":[\"01\"]");
         int finish = analytics.indexOf("\"call\":\"finishLevel\",\"args\":[\"01\"]");
