@@ -286,6 +286,10 @@ bool checkCombinations(DesktopOptions& options, std::string& error) {
         error = "--bot plays a level: it needs --level N (and no --replay)";
         return false;
     }
+    if ((options.edit > 0 || options.preview > 0) && options.headless) {
+        error = "--edit and --preview are drawn: they cannot run --headless";
+        return false;
+    }
     if (options.preview > 0 && options.screenshotPath.empty()) {
         error = "--preview draws a picture: it needs --screenshot FILE.png";
         return false;
@@ -324,12 +328,12 @@ const std::vector<DesktopOptions::Option>& DesktopOptions::table() {
          setFlag<&O::mediaDemo>},
         {"--fps", nullptr, "in the window: logs frame-time percentiles and draws per frame every 5 s",
          setFlag<&O::fps>},
-        {"--screen", "NAME",
-         "opens the level map (levelmap), the gift box (gift) or a dialog, on a scratch save", takeScreen},
+        {"--screen", "NAME", "opens a screen or dialog (NAME below) with sample values, on a scratch save",
+         takeScreen},
         {"--map-offset", "N", "with --screen: scrolls the level map's list N design units up", takeMapOffset},
         {"--renderer", "NAME", "draws with SDL's renderer (sdl, default) or OpenGL ES 2 as on Android (gles)",
          takeRenderer},
-        {"--bot", "SKILL", "with --level N: beginner, average or strong plays it (watch it in the window), prints JSON",
+        {"--bot", "SKILL", "with --level N: the bot (beginner, average or strong) plays it, prints JSON",
          takeBot},
         {"--record", "FILE", "writes the run's input log (with --level N --seed S, or a --replay)",
          takePath<&O::recordPath>},
@@ -352,13 +356,15 @@ const std::vector<DesktopOptions::Option>& DesktopOptions::table() {
 }
 
 const char* DesktopOptions::usage() {
-    return "usage: bubble [--size WxH] [--save-dir DIR] [--assets FILE.zip] [--level N [--aim X,Y] [--drop N]] [--seed N]\n"
-           "              [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
-           "              [--demo | --demo-media] [--screen NAME [--map-offset N]] [--fps] [--renderer sdl|gles]\n"
+    return "usage: bubble [--size WxH] [--save-dir DIR] [--assets FILE.zip] [--level N [--aim X,Y] [--drop N]]\n"
+           "              [--seed N] [--headless --frames N] [--screenshot FILE.png [--frames N]] [--frames N]\n"
+           "              [--demo | --demo-media] [--screen NAME [--map-offset N]] [--fps]\n"
+           "              [--renderer sdl|gles]\n"
            "       bubble [--save-dir DIR] --export-save FILE | --import-save FILE\n"
            "       bubble --level N --seed S [--headless --frames N] --record FILE\n"
            "       bubble [--headless] --replay FILE [--record FILE] [--screenshot FILE.png [--frames F]]\n"
-           "       bubble [--headless] --level N [--seed S] --bot SKILL [--frames CAP] [--screenshot FILE.png]\n"
+           "       bubble [--headless] --level N [--seed S] --bot SKILL [--frames CAP]\n"
+           "              [--screenshot FILE.png]\n"
            "       bubble --edit N | --preview N --screenshot FILE.png\n"
            "       bubble --lint-levels | --lint-level FILE\n";
 }
@@ -389,6 +395,33 @@ const char* keysHelp() {
            "  Start                 pause\n";
 }
 
+// The names --screen takes, from the same list its parser checks.
+std::string screensHelp() {
+    std::string dialogs;
+    for (const char* screen : kScreens) {
+        if (std::string(screen) != "levelmap" && std::string(screen) != "gift")
+            dialogs += std::string(dialogs.empty() ? "" : ", ") + screen;
+    }
+    return "\n"
+           "--screen NAME: levelmap (the level map), gift (the map with level 7's gift box) or a dialog\n"
+           "over a level: " +
+           dialogs + ".\n";
+}
+
+// The level editor's own keys, as its screen takes them.
+const char* editorKeysHelp() {
+    return "\n"
+           "Keys in the level editor (--edit N):\n"
+           "  arrow keys            move the cell cursor; Space or Enter paints there, Delete erases\n"
+           "  [ and ]               choose the brush\n"
+           "  Tab, + and -          choose a setting and step it (Shift: ten steps)\n"
+           "  Ctrl+Z, Ctrl+Y        undo, redo\n"
+           "  Ctrl+S                save the level's source and its level file\n"
+           "  F5                    play-test the level as it stands, back in the editor at its end\n"
+           "  F6, T                 measure with the bot (Shift+F6: 20 seeds); take its star thresholds\n"
+           "  wheel, Page Up/Down   scroll the board\n";
+}
+
 }  // namespace
 
 const char* DesktopOptions::helpText() {
@@ -396,7 +429,7 @@ const char* DesktopOptions::helpText() {
         std::string help = std::string(usage()) + "\n";
         for (const Option& option : table())
             help += helpLine(option);
-        return help +
+        return help + screensHelp() +
                "\n"
                "A value follows its option, or joins it with '=' (--size=720x1280).\n"
                "In the window: the left mouse button is the finger, Escape or Backspace the back key,\n"
@@ -405,7 +438,8 @@ const char* DesktopOptions::helpText() {
                keysHelp() +
                "\nWatching a replay or the bot in the window: Space pauses, '.' steps a frame, '-' and '+'\n"
                "halve and double the speed (x0.25 to x8), Escape stops. In a level started with --level or\n"
-               "from the editor, F5 starts it again (with its files as they are on disk).\n";
+               "from the editor, F5 starts it again (with its files as they are on disk).\n" +
+               editorKeysHelp();
     }();
     return text.c_str();
 }

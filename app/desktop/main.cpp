@@ -30,6 +30,7 @@
 #include "core/LevelRunResult.h"
 #include "core/ScreenPolicy.h"
 #include "data/CustomsJsonData.h"
+#include "data/LevelFileVersion.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/core/EngineLifetimes.h"
@@ -526,6 +527,11 @@ int main(int argc, char** argv) {
         srand48(options.seed);
     if (options.edit > 0 && !prepareEditor(options))
         return 1;
+    if (options.preview > 0 && !engine::FileUtils::getInstance()->isFileExist(LevelFileVersion::fileName(options.preview))) {
+        std::fprintf(stderr, "bubble: level %d has no level file (%s); no preview\n", options.preview,
+                     LevelFileVersion::fileName(options.preview).c_str());
+        return 2;
+    }
     if (options.preview > 0) {
         // As tall as the whole board, on a throwaway save: a picture, not a game.
         options.width = LevelPreview::kWidth;

@@ -130,6 +130,7 @@ TEST(DesktopOptionsTest, RejectsBadArgumentsWithAReason) {
         {"--headless", "--level", "1", "--bot", "expert"},
         {"--bot", "strong"},                      // no level to play
         {"--preview", "3"},                       // a preview is a picture
+        {"--edit", "3", "--headless", "--frames", "5"},  // the editor is drawn
         {"--edit", "0"},
         {"--level", "1", "--record", "run.log"},  // no seed: the run would not be reproducible
         {"--seed", "3", "--record", "run.log"},
@@ -191,6 +192,31 @@ TEST(DesktopOptionsTest, TheHelpListsEveryOptionOnALineOfItsOwn) {
     // The options of the developer's runs are listed too.
     for (const char* name : {"--record", "--replay", "--lint-levels", "--lint-level", "--bot"})
         EXPECT_NE(help.find(std::string("\n  ") + name + " "), std::string::npos) << name;
+}
+
+// The help reads in an ordinary terminal: no line is wider than 100 columns.
+TEST(DesktopOptionsTest, NoHelpLineIsWiderThanATerminal) {
+    const std::string help = DesktopOptions::helpText();
+    size_t start = 0;
+    while (start < help.size()) {
+        size_t end = help.find('\n', start);
+        if (end == std::string::npos)
+            end = help.size();
+        EXPECT_LE(end - start, 100u) << help.substr(start, end - start);
+        start = end + 1;
+    }
+}
+
+// Every name --screen takes is named in the help, and every one named there is taken.
+TEST(DesktopOptionsTest, TheHelpNamesEveryScreen) {
+    const std::string help = DesktopOptions::helpText();
+    for (const char* screen : {"levelmap", "gift", "result-win", "result-lose", "pause", "revive", "buy",
+                               "rate-win", "rate-lose", "tutorial"}) {
+        EXPECT_NE(help.find(screen), std::string::npos) << screen;
+        DesktopOptions options;
+        std::string error;
+        EXPECT_TRUE(DesktopOptions::parse({"--screen", screen}, options, error)) << screen << ": " << error;
+    }
 }
 
 // A value follows its option as the next argument or after '=', with the same result.

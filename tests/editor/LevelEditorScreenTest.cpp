@@ -15,6 +15,7 @@
 #include "data/CustomsJsonData.h"
 #include "board/ExhibitionMapLayer.h"
 #include "board/Shoot.h"
+#include "screens/DeveloperScreens.h"
 #include "tests/board/BoardSceneTestSupport.h"
 
 namespace {
@@ -296,4 +297,81 @@ TEST_F(LevelEditorScreenTest, APlayTestPlaysTheEditedLevelAndComesBack) {
         120));
     EXPECT_EQ(session().editor().level().shots, 42);
     EXPECT_TRUE(session().editor().isModified());
+}
+
+// F5 starts again the level being played, and only that: on the editor's screen it is the
+// editor's play-test key, and on a menu or the map there is no level to start again.
+TEST_F(LevelEditorScreenTest, FiveRestartsOnlyALevelBeingPlayed) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    auto pressFive = [] {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = SDLK_F5;
+        SDL_PushEvent(&event);  // the event watches see it as it comes
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    };
+    openLevel(kLevel);
+    LevelReloader::startWatching(sources(), work());
+    engine::Scene* notALevel = engine::Scene::create();
+    engine::Director::getInstance()->replaceScene(notALevel);
+    step(2);
+    pressFive();
+    step(60);  // past the reloader's look twice a second
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), notALevel) << "F5 off a level started one";
+
+    openLevel(kLevel);
+    step(2);
+    engine::Scene* level = engine::Director::getInstance()->getRunningScene();
+    pressFive();
+    step(60);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), level) << "F5 in the level did not restart it";
+    LevelReloader::stopWatching();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// A play-test started again (F5, or the pause dialog's replay) goes on through its loading screen
+// in the level; only leaving the level for another screen brings the editor back.
+TEST_F(LevelEditorScreenTest, APlayTestStartedAgainStaysInTheLevel) {
+    LevelEditorLayer* editor = openScreen();
+    ASSERT_NE(editor, nullptr);
+    editor->handleKey(SDLK_F5, 0);
+    auto runningHud = [] {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        auto* game = running ? dynamic_cast<PlayerAbilityScene*>(running->getChildByTag(GameTags::kGameLayer)) : nullptr;
+        return game ? game->getHud() : nullptr;
+    };
+    auto editorShown = [] {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        return running && !running->getChildren().empty() &&
+               dynamic_cast<LevelEditorLayer*>(running->getChildren().front()) != nullptr;
+    };
+    ASSERT_TRUE(stepUntil([&] { return runningHud() != nullptr; }, 600)) << "the level never started";
+    PlayerAbilityLayer* first = runningHud();
+    DeveloperScreens::openLevel(kLevel);  // what F5 does in a level
+    ASSERT_TRUE(stepUntil([&] { return editorShown() || (runningHud() && runningHud() != first); }, 600));
+    EXPECT_FALSE(editorShown()) << "starting the level again ended the play-test";
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    EXPECT_TRUE(stepUntil(editorShown, 120));
+}
+
+// Escape leaves the editor; with unsaved changes the first press only warns, and changes never
+// saved are kept beside the source when the editor closes.
+TEST_F(LevelEditorScreenTest, LeavingWarnsOfUnsavedChangesAndKeepsThem) {
+    LevelEditorLayer* editor = openScreen();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(session().editor().change([](LevelSource& level) { level.shots = 31; }));
+    editor->handleKey(SDLK_ESCAPE, 0);
+    EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
+    editor->handleKey(SDLK_ESCAPE, 0);
+    EXPECT_TRUE(engine::Director::getInstance()->isEndRequested());
+
+    session().keepUnsaved();
+    LevelSource kept;
+    std::string error;
+    ASSERT_TRUE(LevelSource::parse(readFile(sources() + "/Level_3.txt.unsaved"), kept, error)) << error;
+    EXPECT_EQ(kept.shots, 31);
+    // The source itself is untouched.
+    EXPECT_EQ(readFile(sources() + "/Level_3.txt"),
+              readFile(BUBBLE_SOURCE_DIR "/assets-src/levels/Level_3.txt"));
 }

@@ -24,3 +24,11 @@ if(TARGET bubble)
                    -P ${CMAKE_CURRENT_LIST_DIR}/check_watching.cmake)
   set_tests_properties(editor.watched_runs PROPERTIES TIMEOUT 120 LABELS slow)
 endif()
+
+# A preview of a level that has no file is refused, not drawn as an empty board.
+if(TARGET bubble)
+  add_test(NAME editor.preview_missing_level
+           COMMAND $<TARGET_FILE:bubble> --preview 9999 --screenshot ${CMAKE_BINARY_DIR}/no_such_preview.png)
+  set_tests_properties(editor.preview_missing_level PROPERTIES WILL_FAIL TRUE TIMEOUT 30
+                       ENVIRONMENT "SDL_VIDEODRIVER=dummy")
+endif()

@@ -51,6 +51,9 @@ bool EditorLauncher::open(int level) {
 
 void EditorLauncher::close() {
     LevelReloader::stopWatching();
+    // Closing the window does not ask: unsaved changes are kept beside the source instead.
+    if (g_session && g_session->editor().isModified())
+        g_session->keepUnsaved();
     EditorSession::setCurrent(nullptr);
     g_session.reset();
     if (!g_workDir.empty()) {

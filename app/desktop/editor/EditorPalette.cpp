@@ -30,8 +30,8 @@ std::vector<EditorPaletteEntry> EditorPalette::fromTables() {
                 palette.push_back({EditorBrush::gem(colour), gemArmature(row, colour)});
         } else if (LevelSource::tokenOfKind(row.key)) {
             palette.push_back({EditorBrush::bubble(row.key), row.armName});
-        } else {
-            // Goal icons and other kinds a level never places have no token in a source.
+        } else if (row.extra3.find("not placed") == std::string::npos) {
+            // A kind the table places but a source cannot name (goal icons are never placed).
             engine::log("editor: the bubble kind \"%s\" cannot be written in a level source; not offered",
                         row.key.c_str());
         }

@@ -160,6 +160,14 @@ bool EditorSession::save(std::string& message) {
     return true;
 }
 
+void EditorSession::keepUnsaved() {
+    const std::string path = sourcePath() + ".unsaved";
+    if (writeText(path, editor_.level().write()))
+        engine::log("editor: level %d had unsaved changes; they are kept in %s", level_, path.c_str());
+    else
+        engine::log("editor: level %d had unsaved changes, and %s cannot be written", level_, path.c_str());
+}
+
 void EditorSession::lint() {
     std::string error;
     const std::string json = editor_.level().toLevelFile(error);

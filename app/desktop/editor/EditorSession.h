@@ -52,6 +52,9 @@ public:
     // Writes the source and the level file, then lints the level file; `message` says what
     // happened in one line.
     bool save(std::string& message);
+    // Writes the level as it stands beside its source ("Level_<n>.txt.unsaved", one log line
+    // naming it), for changes that were never saved when the editor closed.
+    void keepUnsaved();
     // Lints the level as it stands (without saving).
     void lint();
     const std::vector<LevelFinding>& findings() const { return findings_; }

@@ -21,11 +21,13 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "screens/BumperQiuActing.h"
 #include "screens/DeveloperScreens.h"
 
 namespace {
 
 constexpr int kTouchPriority = -100000;  // before every handler of the board
+constexpr unsigned kLeaveConfirmFrames = 180;  // a second Escape within three seconds leaves
 constexpr float kPlayfieldWidth = 720;
 constexpr float kMinSideWidth = 240;
 constexpr float kRowStep = static_cast<float>(2 * grid::kBubbleRadius * grid::kRowStepFactor);
@@ -43,7 +45,7 @@ constexpr const char* kHelp[] = {
     "arrows: cell cursor   Space: paint   Del: erase",
     "[ ]: brush   Tab: setting   + -: change (Shift x10)",
     "Ctrl+Z undo   Ctrl+Y redo   Ctrl+S save",
-    "F5: play-test (back here at the end)",
+    "F5: play-test (back here at the end)   Esc: leave",
     "F6: measure with the bot (Shift+F6: 20 seeds)",
     "T: take the suggested star thresholds",
 };
@@ -167,6 +169,9 @@ void LevelEditorLayer::handleKey(SDL_Keycode key, Uint16 modifiers) {
         return;
     }
     switch (key) {
+    case SDLK_ESCAPE:
+        leave();
+        return;
     case SDLK_F5:
         playTest();
         return;
@@ -575,7 +580,35 @@ void LevelEditorLayer::refreshMeasurement() {
     measureLines_[4]->setColor(kWarningText);
 }
 
+// Escape leaves the editor; with unsaved changes the first press only says so.
+void LevelEditorLayer::leave() {
+    const unsigned now = engine::Director::getInstance()->getTotalFrames();
+    const bool warnedJustNow = leaveWarnedAt_ > 0 && now - leaveWarnedAt_ < kLeaveConfirmFrames;
+    if (session_->editor().isModified() && !warnedJustNow) {
+        leaveWarnedAt_ = now;
+        say("unsaved changes: Ctrl+S saves them, Escape again leaves without saving");
+        return;
+    }
+    engine::Director::getInstance()->end();
+}
+
 // --- play-test ---
+
+namespace {
+
+// The game's loading screen runs, on its way to a level or to the level map.
+bool loadingShown() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running)
+        return false;
+    for (engine::Node* child : running->getChildren()) {
+        if (dynamic_cast<BumperQiuActing*>(child))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 // Plays the level as it stands through the game's own loading screen and level; when the level
 // has ended (or was left through the pause dialog), the editor comes back as it was.
@@ -597,7 +630,9 @@ void LevelEditorLayer::playTest() {
                 *seenLevel = true;
             if (result.inLevel && result.ended)
                 *endedFor += dt;
-            const bool left = *seenLevel && !result.inLevel;
+            // A loading screen after the level starts it again (F5, the pause dialog's replay)
+            // or leads away from it: only the screen after it tells.
+            const bool left = *seenLevel && !result.inLevel && !loadingShown();
             if (!left && *endedFor < 2.5f)
                 return;
             scheduler->unschedule(kPlayTestKey, &g_playTestTarget);

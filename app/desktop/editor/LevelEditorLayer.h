@@ -60,6 +60,7 @@ private:
     void paintAt(int row, int col);
     void say(const std::string& message);
     void playTest();
+    void leave();
     void refreshMeasurement();
     // Which palette entry or setting line lies under the point; -1 for none.
     int paletteEntryAt(const engine::Vec2& world) const;
@@ -80,6 +81,7 @@ private:
     std::vector<engine::LabelTTF*> findingLines_;
     std::vector<engine::LabelTTF*> measureLines_;
     int measuredShown_ = -1;
+    unsigned leaveWarnedAt_ = 0;
     std::vector<SDL_Event> pending_;
     bool dirty_ = true;
     bool painting_ = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/desktop/editor/LevelSource.h"
+#include "app/desktop/editor/RunWatcher.h"
 #include "data/UserData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
@@ -129,7 +130,9 @@ void LevelReloader::startWatching(const std::string& sourceDir, std::string work
             const int level = UserData::sharedUserData()->currentLevel;
             if (level > 0)
                 g_reloader->check(level);
-            if (g_restartAsked && level > 0)
+            // Only a level being played starts again: on the editor's screen F5 is its play-test,
+            // and a menu or the map has no level to start.
+            if (g_restartAsked && level > 0 && RunWatcher::levelShown())
                 DeveloperScreens::openLevel(level);
             g_restartAsked = false;
         },
