@@ -4,8 +4,10 @@
 A level is written as a small text file, assets-src/levels/Level_<n>.txt, with its board drawn
 cell by cell, and turned into Resources/EmigratedLeve/Level_<n>.json by this tool:
 
-    tools/levels.py build [N ...]     write the level files of the given (default: all) sources
-    tools/levels.py check             exit 1 if a level file differs from what its source makes
+    tools/levels.py build [N ...]     write the level files of the given (default: all) sources,
+                                      and the map's tables (FolderCSV/Point.csv, "levelCount")
+    tools/levels.py check             exit 1 if a level file or a map table differs from what
+                                      the sources make
     tools/levels.py import N [N ...]  write a source from an existing level file
     tools/levels.py preview N [N ...] a PNG of each level's whole board as the game draws it,
                                       in build/previews/Level_<n>.png
@@ -33,13 +35,21 @@ spaces do not matter.
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# LEVELS_ROOT lets the tool's own test work on a copy of the tree.
+ROOT = os.environ.get("LEVELS_ROOT") or os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCES = os.path.join(ROOT, "assets-src", "levels")
 LEVELS = os.path.join(ROOT, "Resources", "EmigratedLeve")
+MAP_TABLE = os.path.join(ROOT, "Resources", "FolderCSV", "Point.csv")
+UI_CONFIG = os.path.join(ROOT, "Resources", "UI", "ui_cfg.json")
+# A map page holds eight level buttons, zig-zagging up the page (x, y from the page's top).
+MAP_PAGE_SPOTS = [(180, 1150), (540, 1020), (360, 890), (180, 760), (540, 630), (360, 500),
+                  (180, 370), (540, 240)]
+LEVEL_COUNT_LINE = re.compile(r'("levelCount":\s*)(-?\d+)')
 
 COLOURS = {"r": "red", "y": "yellow", "g": "green", "b": "blue", "p": "purple", "o": "orange",
            "k": "pink", "c": "cyan"}
@@ -208,12 +218,66 @@ def made_level_file(number):
         return to_level_file(parse_source(f.read(), f"Level_{number}.txt"))
 
 
+def level_count():
+    """The number of levels the map shows: the sources, numbered 1..n without a gap."""
+    sources = source_numbers()
+    if sources != list(range(1, len(sources) + 1)):
+        missing = sorted(set(range(1, max(sources, default=0) + 1)) - set(sources))
+        raise SourceError(f"level sources are not numbered 1..n: Level_{missing[0]}.txt is missing")
+    return len(sources)
+
+
+def made_map_table(count):
+    lines = ["level,x,y,unused,page"]
+    for number in range(1, count + 1):
+        x, y = MAP_PAGE_SPOTS[(number - 1) % len(MAP_PAGE_SPOTS)]
+        lines.append(f"{number},{x},{y},0,{(number - 1) // len(MAP_PAGE_SPOTS) + 1}")
+    return "\n".join(lines) + "\n"
+
+
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def made_ui_config(count):
+    """ui_cfg.json with "levelCount" set, the rest of the file as it stands."""
+    text = read_text(UI_CONFIG)
+    if text is None or not LEVEL_COUNT_LINE.search(text):
+        raise SourceError(f"{os.path.relpath(UI_CONFIG, ROOT)} has no \"levelCount\" to set")
+    return LEVEL_COUNT_LINE.sub(lambda m: f"{m.group(1)}{count}", text, count=1)
+
+
+def write_text(path, text):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    print(f"wrote {os.path.relpath(path, ROOT)}")
+
+
+def build_map_tables():
+    count = level_count()
+    for path, text in ((MAP_TABLE, made_map_table(count)), (UI_CONFIG, made_ui_config(count))):
+        if read_text(path) != text:
+            write_text(path, text)
+
+
 def build(numbers):
+    level_count()  # a gap in the numbering stops the build before anything is written
     for number in numbers or source_numbers():
-        text = made_level_file(number)
-        with open(level_path(number), "w", encoding="utf-8") as f:
-            f.write(text)
-        print(f"wrote {os.path.relpath(level_path(number), ROOT)}")
+        write_text(level_path(number), made_level_file(number))
+    build_map_tables()
+
+
+def check_map_tables():
+    count = level_count()
+    stale = [path for path, text in ((MAP_TABLE, made_map_table(count)), (UI_CONFIG, made_ui_config(count)))
+             if read_text(path) != text]
+    for path in stale:
+        print(f"{os.path.relpath(path, ROOT)} does not list the {count} level sources: run tools/levels.py build")
+    return stale
 
 
 def check():
@@ -232,7 +296,8 @@ def check():
         print(f"Level_{number}.json differs from its source: run tools/levels.py build {number}")
     for number in orphans:
         print(f"Level_{number}.json has no source in assets-src/levels")
-    return 1 if stale or orphans else 0
+    stale_tables = check_map_tables()
+    return 1 if stale or orphans or stale_tables else 0
 
 
 KIND_TOKENS = {kind: token for token, kind in {**COLOURS, **SPECIALS}.items()}

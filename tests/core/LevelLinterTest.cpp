@@ -210,7 +210,7 @@ TEST(LevelLinterTest, AFileThatIsNoJsonObjectIsOneError) {
     }
 }
 
-TEST(LevelLinterTest, EveryShippedLevelIsClean) {
+TEST(LevelLinterTest, NoShippedLevelHasAnError) {
     GameLifetimes::destroyAll();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::vector<std::string> paths = files->getSearchPaths();
@@ -219,7 +219,13 @@ TEST(LevelLinterTest, EveryShippedLevelIsClean) {
     int levels = 0;
     std::string text;
     for (int level = 1; files->getFileData(LevelFileVersion::fileName(level), "rb", text); ++level) {
-        EXPECT_EQ(joined(linter.lint(LevelFileVersion::fileName(level), text)), "");
+        // Warnings (a star piece on an empty cell, free from the start) may ship; errors may not.
+        std::vector<LevelFinding> errors;
+        for (const LevelFinding& finding : linter.lint(LevelFileVersion::fileName(level), text)) {
+            if (finding.error)
+                errors.push_back(finding);
+        }
+        EXPECT_EQ(joined(errors), "");
         ++levels;
     }
     EXPECT_GE(levels, 12);

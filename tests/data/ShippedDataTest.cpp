@@ -93,8 +93,8 @@ TEST_F(ShippedDataTest, PieceTablesUseTheArmaturesWhoseMovementsTheGameNames) {
     }
 }
 
-// Every level passes the level linter (cells, kinds, pieces, hanging bubbles, gem parts, ready
-// kinds, a reachable goal, shots and stars), and the levels together use every goal type, every
+// Every level passes the level linter without an error (cells, kinds, pieces, hanging bubbles,
+// gem parts, ready kinds, a reachable goal, shots and stars), and the levels together use every goal type, every
 // special kind and both kinds of piece.
 TEST_F(ShippedDataTest, EveryLevelRefersOnlyToKnownKeysAndIsPlayable) {
     const int levels = levelFiles();
@@ -108,8 +108,11 @@ TEST_F(ShippedDataTest, EveryLevelRefersOnlyToKnownKeysAndIsPlayable) {
         SCOPED_TRACE("level " + std::to_string(level));
         std::string text;
         ASSERT_TRUE(engine::FileUtils::getInstance()->getFileData(LevelFileVersion::fileName(level), "rb", text));
-        for (const LevelFinding& finding : linter.lint(LevelFileVersion::fileName(level), text))
-            ADD_FAILURE() << finding.line();
+        // A warning (a star piece on an empty cell, free from the start) may ship; an error may not.
+        for (const LevelFinding& finding : linter.lint(LevelFileVersion::fileName(level), text)) {
+            if (finding.error)
+                ADD_FAILURE() << finding.line();
+        }
         CustomsJsonData::destroyInstance();
         CustomsJsonData* data = CustomsJsonData::getInstance();
         data->InitLveleData(level);

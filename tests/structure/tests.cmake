@@ -5,4 +5,6 @@ add_test(NAME structure.include_graph COMMAND bash ${CMAKE_SOURCE_DIR}/tools/inc
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   add_test(NAME structure.level_sources COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/levels.py check)
+  # A new level source alone is picked up: the tools write its level file and the map's tables.
+  add_test(NAME structure.level_tools COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/test_levels.py)
 endif()
