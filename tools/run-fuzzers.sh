@@ -3,12 +3,14 @@
 # prints executions, executions per second and findings per target. Exits 1 when any target
 # found something (the input is kept under build-fuzz/fuzz-runs/<target>/findings/).
 #
-#   tools/run-fuzzers.sh [N]          N seconds per target (default 60)
+#   tools/run-fuzzers.sh [N [TARGET...]]  N seconds per target (default 60); all targets, or the
+#                                     ones named (e.g. fuzz_plist)
 #   tools/run-fuzzers.sh --self-check shows that undefined behaviour stops the fuzzer with a
 #                                     saved input, and that RapidJSON's excused fault does not
 #
 # Environment: FUZZ_JOBS targets at once (default 4; the targets are independent),
-# FUZZ_BUILD build folder (default build-fuzz).
+# FUZZ_BUILD build folder (default build-fuzz), FUZZ_RUNS executions after which a target stops
+# even before its N seconds (default: no limit).
 # The fuzz build is optional, so its compiler packages (clang, libFuzzer) are not in
 # tools/debian-packages.txt: this script installs them when they are missing.
 set -euo pipefail
@@ -19,7 +21,7 @@ jobs=${FUZZ_JOBS:-4}
 corpora=$root/tests/fuzz/corpus
 
 usage() {
-    echo "usage: $0 [SECONDS | --self-check]" >&2
+    echo "usage: $0 [SECONDS [TARGET...] | --self-check]" >&2
     exit 2
 }
 
@@ -31,6 +33,9 @@ case "${1:-}" in
     *[!0-9]* | 0) usage ;;
     *) seconds=$1 ;;
 esac
+[[ $# -gt 0 ]] && shift
+runs=${FUZZ_RUNS:--1}
+[[ $runs =~ ^(-1|[1-9][0-9]*)$ ]] || { echo "FUZZ_RUNS must be a positive number" >&2; exit 2; }
 [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "FUZZ_JOBS must be a positive number" >&2; exit 2; }
 
 install_packages() {
@@ -79,8 +84,11 @@ run_target() {
     local dict=()
     local dict_file=$root/tests/fuzz/${name#fuzz_}.dict
     [[ -f $dict_file ]] && dict=(-dict="$dict_file")
+    # A target's own libFuzzer flags, one a line (e.g. -use_value_profile=1).
+    local options_file=$root/tests/fuzz/${name#fuzz_}.options
+    [[ -f $options_file ]] && mapfile -t -O "${#dict[@]}" dict < <(grep -v '^#' "$options_file")
     local status=0
-    "$build/tests/fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 \
+    "$build/tests/fuzz/$name" -max_total_time="$seconds" -runs="$runs" -print_final_stats=1 \
         -artifact_prefix="$work/findings/" "${dict[@]}" "$work/corpus" >"$work/log" 2>&1 || status=$?
     echo "$status" >"$work/status"
 }
@@ -143,7 +151,14 @@ if [[ $self_check -eq 1 ]]; then
     exit $?
 fi
 
-mapfile -t all < <(targets)
+if [[ $# -gt 0 ]]; then
+    all=("$@")
+    for name in "${all[@]}"; do
+        [[ -f $root/tests/fuzz/$name.cpp ]] || { echo "no fuzz target $name in tests/fuzz/" >&2; exit 2; }
+    done
+else
+    mapfile -t all < <(targets)
+fi
 build_targets "${all[@]}"
 echo "Running ${#all[@]} fuzz targets for ${seconds}s each, $jobs at a time"
 pids=()

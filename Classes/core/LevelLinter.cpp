@@ -11,6 +11,7 @@
 #include "bottom/DownBumperQiuCSV.h"
 #include "bottom/UpBumperQiuCSV.h"
 #include "data/UiConfigRead.h"
+#include "engine/storage/JsonFieldReader.h"
 
 namespace {
 
@@ -386,8 +387,8 @@ bool LevelLinter::hasError(const std::vector<LevelFinding>& findings) {
 std::vector<LevelFinding> LevelLinter::lint(const std::string& levelName, const std::string& json) const {
     Report report(levelName);
     rapidjson::Document root;
-    root.Parse(json.c_str(), json.size());
-    if (root.HasParseError() || !root.IsObject()) {
+    // The game's own parser: iterative, so a file nested a million deep cannot overflow the stack.
+    if (!engine::JsonFieldReader::parse(json, root) || !root.IsObject()) {
         report.error("(file)", "not a JSON object");
         return report.take();
     }

@@ -4,6 +4,7 @@
 
 #include "data/GameLifetimes.h"
 #include "data/LevelFileVersion.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/storage/JsonFieldReader.h"
 #include "engine/storage/JsonFields.h"
 
@@ -68,6 +69,25 @@ CustomsJsonData* CustomsJsonData::getInstance() {
 void CustomsJsonData::destroyInstance() {
     delete g_levelData;
     g_levelData = nullptr;
+}
+
+std::string CustomsJsonData::whyUnplayable(int level) {
+    const std::string file = LevelFileVersion::fileName(level);
+    std::string text;
+    if (!engine::FileUtils::getInstance()->getFileData(file, "r", text) || text.empty()) {
+        return "there is no level file " + file;
+    }
+    rapidjson::Document doc;
+    if (!engine::JsonFieldReader::parse(text, doc) || !doc.IsObject()) {
+        return file + " is not a JSON object";
+    }
+    engine::JsonFieldReader reader(engine::BadField::Zero);
+    const int shots = JsonFields(reader, doc).getInt("BallNumber");
+    if (shots <= 0) {
+        return file + " gives no shots (\"BallNumber\" is " +
+               (doc.HasMember("BallNumber") ? std::to_string(shots) : std::string("missing")) + ")";
+    }
+    return "";
 }
 
 void CustomsJsonData::InitLveleData(int level) {

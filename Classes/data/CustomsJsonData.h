@@ -46,6 +46,10 @@ public:
     // Loads the level's file. A missing file or one that is not a JSON object keeps the level
     // loaded before.
     void InitLveleData(int level);
+    // Why the level cannot be played as its file stands, read as InitLveleData reads it: no file,
+    // a file that is not a JSON object, or no shots ("BallNumber" missing, 0 or negative), any of
+    // which would give a board that never ends. Empty when the level can start.
+    static std::string whyUnplayable(int level);
 
     std::vector<LEVELDATA> bubbleList;
     std::vector<DOWNDATA> tileList;

@@ -1,7 +1,10 @@
 #include "screens/BumperQiuActing.h"
 
 #include "core/PlayerAbilityScene.h"
+#include "data/CustomsJsonData.h"
 #include "data/GlobalData.h"
+#include "data/UserData.h"
+#include "engine/core/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -66,6 +69,16 @@ void BumperQiuActing::callVideo(float dt) {
         leave();
 }
 
+// A level whose file cannot give a game that ends is not started: the player stays on the map.
+bool BumperQiuActing::canStartLevel() {
+    const int level = UserData::sharedUserData()->currentLevel;
+    const std::string why = CustomsJsonData::whyUnplayable(level);
+    if (why.empty())
+        return true;
+    engine::log("BumperQiuActing: level %d cannot be played (%s); back to the level map", level, why.c_str());
+    return false;
+}
+
 void BumperQiuActing::leave() {
     engine::RefPtr<BumperQiuActing> self(this);
     unscheduleAllCallbacks();
@@ -74,8 +87,9 @@ void BumperQiuActing::leave() {
     GlobalData* global = GlobalData::sharedGlobalData();
     // Where the level leads when it is left are the screens.
     LevelExits::install(InLevelExits::shared());
-    engine::Scene* next = global->getGiftOrGame() ? TechnologyScene::scene(TechnologyScene::kLevelMap)
-                                                  : PlayerAbilityScene::scene();
+    engine::Scene* next = global->getGiftOrGame() || !canStartLevel()
+                              ? TechnologyScene::scene(TechnologyScene::kLevelMap)
+                              : PlayerAbilityScene::scene();
     engine::Director::getInstance()->replaceScene(next);
     global->setGiftOrGame(false);
     OpJni::hiddenNativeAd();

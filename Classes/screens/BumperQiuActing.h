@@ -33,6 +33,7 @@ private:
     BumperQiuActing() = default;
     void callVideo(float dt);
     void leave();
+    static bool canStartLevel();
 
     int loadNum_ = 0;
     engine::RefPtr<engine::Menu> menuButton_;

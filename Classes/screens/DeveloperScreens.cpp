@@ -11,7 +11,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
-#include "engine/storage/FileUtils.h"
 #include "engine/ui/TableView.h"
 #include "screens/BumperQiuActing.h"
 #include "screens/DeveloperDialogs.h"
@@ -39,10 +38,8 @@ bool DeveloperScreens::open(const std::string& screen, float listShift) {
 }
 
 void DeveloperScreens::openLevel(int level) {
-    char file[64];
-    std::snprintf(file, sizeof file, "EmigratedLeve/Level_%d.json", level);
-    if (!engine::FileUtils::getInstance()->isFileExist(file))
-        engine::log("DeveloperScreens: level %d has no file %s; its board stays empty", level, file);
+    // A level that cannot be played (no file, no shots) goes back to the map from the loading
+    // screen, with a log line.
     // What the main scene's loading does before any level: the tables and every animation file.
     engine::ArmatureDataManager* armatures = engine::ArmatureDataManager::getInstance();
     for (const std::string& animation : TechnologyScene::armatureFilesToLoad())

@@ -99,6 +99,32 @@ bool DesktopReplay::isAsked(const DesktopOptions& options) {
     return !options.recordPath.empty() || !options.replayPath.empty();
 }
 
+bool DesktopReplay::readHeader(const engine::InputLog& log, DesktopOptions& options, std::string& why) {
+    long level = 0, seed = 0;
+    int width = 0, height = 0;
+    if (!readWholeNumber(log.header("level"), 1, 1000000, level))
+        why = "the header has no level number (\"level N\")";
+    else if (!readWholeNumber(log.header("seed"), LONG_MIN, LONG_MAX, seed))
+        why = "the header has no seed (\"seed S\")";
+    else if (!readSize(log.header("size"), width, height))
+        why = "the header has no screen size (\"size WxH\")";
+    else if (log.header("level-file").empty())
+        why = "the header has no level-file version";
+    else if (log.frameTime != kFrameTime)
+        why = "it was recorded with another frame time than 1/60 s";
+    else {
+        options.level = static_cast<int>(level);
+        options.seed = seed;
+        options.hasSeed = true;
+        options.width = width;
+        options.height = height;
+        // A picture of a replay may show an earlier frame than its last (--frames F).
+        options.frames = options.framesGiven ? std::min(options.frames, log.frames) : log.frames;
+        return true;
+    }
+    return false;
+}
+
 bool DesktopReplay::load(DesktopOptions& options) {
     ReplayState& s = state();
     std::ifstream in(options.replayPath, std::ios::binary);
@@ -107,25 +133,9 @@ bool DesktopReplay::load(DesktopOptions& options) {
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
-    if (!engine::InputLog::parse(text.str(), s.replayed, error))
+    if (!engine::InputLog::parse(text.str(), s.replayed, error) || !readHeader(s.replayed, options, error))
         return refuse(options.replayPath, error);
     const engine::InputLog& log = s.replayed;
-    long level = 0, seed = 0;
-    if (!readWholeNumber(log.header("level"), 1, 1000000, level))
-        return refuse(options.replayPath, "the header has no level number (\"level N\")");
-    if (!readWholeNumber(log.header("seed"), LONG_MIN, LONG_MAX, seed))
-        return refuse(options.replayPath, "the header has no seed (\"seed S\")");
-    if (!readSize(log.header("size"), options.width, options.height))
-        return refuse(options.replayPath, "the header has no screen size (\"size WxH\")");
-    if (log.header("level-file").empty())
-        return refuse(options.replayPath, "the header has no level-file version");
-    if (log.frameTime != kFrameTime)
-        return refuse(options.replayPath, "it was recorded with another frame time than 1/60 s");
-    options.level = static_cast<int>(level);
-    options.seed = seed;
-    options.hasSeed = true;
-    // A picture of a replay may show an earlier frame than its last (--frames F).
-    options.frames = options.framesGiven ? std::min(options.frames, log.frames) : log.frames;
     s.ownSaveDir = makeOwnSaveDir();
     if (s.ownSaveDir.empty())
         return refuse(options.replayPath, "no folder for its save can be made");

@@ -7,7 +7,8 @@ struct DesktopOptions;
 
 namespace engine {
 class HeadlessBackend;
-}
+class InputLog;
+}  // namespace engine
 
 // The desktop program's --record and --replay. A level run is a pure function of the level
 // file, the seed, the screen size, the frame time and the input given to the dispatchers, so a
@@ -27,6 +28,9 @@ public:
     // with a fresh save folder holding the save the log was recorded with. False with a message
     // on stderr when the log is unreadable or malformed.
     static bool load(DesktopOptions& options);
+    // The part of load() that reads the log's header: the level, seed, size and frames into
+    // `options`, or false with `why` and `options` unchanged.
+    static bool readHeader(const engine::InputLog& log, DesktopOptions& options, std::string& why);
     // --record, once the save folder is known and before the game starts: the save the run
     // starts from goes into the log's header (coins, props and progress shape a level run).
     static void takeSave();

@@ -48,22 +48,37 @@ int DesktopSaveTransfer::exportSave(const std::string& saveDir, const std::strin
 }
 
 int DesktopSaveTransfer::importSave(const std::string& saveDir, const std::string& file) {
-    std::string error;
-    // The file is checked before the save is even opened: a bad file changes nothing at all.
-    if (KeyValueStoreTransfer::checkFile(file, error) != KeyValueStoreTransfer::Result::Done) {
+    std::string error, json;
+    // The file is read and checked before the save is even opened: a bad file changes nothing at
+    // all, and the backup below may be the very file being imported.
+    if (KeyValueStoreTransfer::readImportFile(file, json, error) != KeyValueStoreTransfer::Result::Done ||
+        KeyValueStoreTransfer::checkJson(json, error) != KeyValueStoreTransfer::Result::Done) {
+        if (error.rfind(file, 0) != 0)
+            error = file + ": " + error;
         std::fprintf(stderr, "bubble: import refused: %s\n", error.c_str());
         return kInvalidFile;
     }
     const std::string path = storePath(saveDir);
     engine::KeyValueStore store(path);
-    KeyValueStoreTransfer::Result result = KeyValueStoreTransfer::importFromFile(store, file, error);
+    const std::string backup = backupPath(path);
+    const bool keepsBackup = !store.keysWithTypes().empty();
+    // The save being replaced goes beside it first, so that importing the backup undoes this.
+    if (keepsBackup && KeyValueStoreTransfer::exportToFile(store, backup, error) != KeyValueStoreTransfer::Result::Done) {
+        std::fprintf(stderr, "bubble: import failed: the save it would replace cannot be kept: %s\n", error.c_str());
+        return kFailed;
+    }
+    KeyValueStoreTransfer::Result result = KeyValueStoreTransfer::importJson(store, json, error);
     if (result != KeyValueStoreTransfer::Result::Done) {
-        std::fprintf(stderr, "bubble: import %s: %s\n",
-                     result == KeyValueStoreTransfer::Result::InvalidFile ? "refused" : "failed",
-                     error.c_str());
-        return result == KeyValueStoreTransfer::Result::InvalidFile ? kInvalidFile : kFailed;
+        std::fprintf(stderr, "bubble: import failed: %s\n", error.c_str());
+        return kFailed;
     }
     std::printf("bubble: imported %zu keys from %s into %s\n", store.keysWithTypes().size(), file.c_str(),
                 path.c_str());
+    if (keepsBackup)
+        std::printf("bubble: the save it replaced is kept in %s (import that file to undo)\n", backup.c_str());
     return kDone;
+}
+
+std::string DesktopSaveTransfer::backupPath(const std::string& storePath) {
+    return storePath + ".before-import.json";
 }

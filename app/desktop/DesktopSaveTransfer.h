@@ -12,5 +12,10 @@ public:
 
     // `saveDir` empty: the default save folder. Messages go to stdout, errors to stderr.
     static int exportSave(const std::string& saveDir, const std::string& file);
+    // A save with values is first exported beside the store (one backup, replaced by the next
+    // import), so that importing the backup undoes the import.
     static int importSave(const std::string& saveDir, const std::string& file);
+
+    // "UserDefault.sqlite.before-import.json" beside the store.
+    static std::string backupPath(const std::string& storePath);
 };

@@ -29,6 +29,7 @@
 #include "app/desktop/demo/MediaDemoScene.h"
 #include "core/LevelRunResult.h"
 #include "core/ScreenPolicy.h"
+#include "data/CustomsJsonData.h"
 #include "data/LevelFileVersion.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioDevice.h"
@@ -283,6 +284,18 @@ int runBotOnFreshSave(DesktopOptions options) {
     return runBot(options);
 }
 
+// --level N names a level that can be played: a missing file, or one whose board could never
+// end, is refused before anything starts (exit 2).
+bool levelCanStart(const DesktopOptions& options) {
+    if (options.level <= 0)
+        return true;
+    const std::string why = CustomsJsonData::whyUnplayable(options.level);
+    if (why.empty())
+        return true;
+    std::fprintf(stderr, "bubble: level %d cannot be played: %s\n", options.level, why.c_str());
+    return false;
+}
+
 // Developer screens that play the game (the editor's play-tests, previews) run on a throwaway
 // save unless --save-dir names one, so that they never touch the player's.
 bool useThrowawaySave(DesktopOptions& options) {
@@ -482,7 +495,7 @@ int main(int argc, char** argv) {
     if (!options.bot.empty()) {
         // A bot's run is seeded always, so that it is the same every time.
         srand48(options.seed);
-        if (!setUpFiles(options))
+        if (!setUpFiles(options) || !levelCanStart(options))
             return 2;
         // The sound guard's clock follows the frames, as in a recorded run.
         DesktopReplay::useFrameClock();
@@ -502,7 +515,7 @@ int main(int argc, char** argv) {
         DesktopReplay::cleanUp();
         return 2;
     }
-    if (!options.replayPath.empty() && !DesktopReplay::checkLevelFile()) {
+    if ((!options.replayPath.empty() && !DesktopReplay::checkLevelFile()) || !levelCanStart(options)) {
         DesktopReplay::cleanUp();
         return 2;
     }

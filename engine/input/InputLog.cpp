@@ -189,11 +189,13 @@ bool InputLog::parse(const std::string& text, InputLog& out, std::string& error)
     bool frameTimeSeen = false;
     while (std::getline(in, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r')
+        // Windows line ends, and any further carriage returns before them: a header value never
+        // ends in one, so the log writes back as it read.
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
         const std::vector<std::string> w = words(line);
+        if (w.empty() || line[0] == '#')  // blank lines, even of spaces only, and comments
+            continue;
         if (section == Section::Magic) {
             if (line != kMagic)
                 return fail(error, number, std::string("not an input log (it starts \"") + kMagic + "\")");
@@ -216,8 +218,10 @@ bool InputLog::parse(const std::string& text, InputLog& out, std::string& error)
         } else if (section == Section::Events) {
             if (w[0] == "end") {
                 unsigned long frames = 0;
-                if (w.size() != 2 || !readUnsigned(w[1], 0xFFFFFFFFul, frames))
-                    return fail(error, number, "the end line is \"end FRAMES\"");
+                if (w.size() != 2 || !readUnsigned(w[1], kMaxFrames, frames))
+                    return fail(error, number,
+                                "the end line is \"end FRAMES\" with at most " + std::to_string(kMaxFrames) +
+                                    " frames");
                 log.frames = static_cast<unsigned>(frames);
                 // Input after the last frame (a window closed while a finger was down) still
                 // reached the receivers; input inside a frame that never ran did not.

@@ -43,6 +43,9 @@ struct InputLogEvent {
 class InputLog {
 public:
     static constexpr const char* kMagic = "bubble-input-log 1";
+    // The longest run a log may describe (about 19 days at 60 frames a second), as many frames as
+    // the program's --frames accepts: a replay never runs for billions of frames.
+    static constexpr unsigned long kMaxFrames = 100000000;
 
     // Sets or replaces a header value; keys are single words.
     void setHeader(const std::string& key, const std::string& value);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -117,9 +118,45 @@ std::string immutableUri(const std::string& path) {
     return uri + "?mode=ro&immutable=1";
 }
 
+// Setting up the file for writing failed on the disk (full, or the shared-memory index beside the
+// file cannot grow), not on the file's own bytes.
+bool isWriteFailure(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
 bool hasContent(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && info.st_size > 0;
+}
+
+// Whether any file the set-aside copy would take (the file or one of its companions) exists.
+bool asideNameTaken(const std::string& aside) {
+    struct stat info;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        if (::lstat((aside + suffix).c_str(), &info) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Moves `from` to `to` unless `to` exists. A hard link claims the name atomically; where the
+// file system has none, a rename after the check above does.
+bool moveWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) == 0) {
+            return true;
+        }
+        const int why = errno;
+        ::unlink(to.c_str());  // the file stays where it was, under its own name only
+        errno = why;
+        return false;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace
@@ -185,22 +222,29 @@ void KeyValueStore::close() {
 KeyValueStore::Outcome KeyValueStore::openStore() {
     mode_ = Mode::ReadWrite;
     Outcome outcome = connect(false);
-    if (outcome == Outcome::FolderReadOnly) {
-        const std::string why = problem_;
-        const int code = problemCode_;
-        const bool unreadLog = hasContent(path_ + "-wal");
-        outcome = connect(true);
-        if (outcome == Outcome::Ready) {
-            mode_ = Mode::ReadOnly;
-            problem_ = why;
-            problemCode_ = code;
-            if (unreadLog) {
-                problem_ += "; its write-ahead log cannot be read, so the latest changes may be missing";
-            }
-        }
-    }
     if (outcome == Outcome::Ready && mode_ == Mode::ReadWrite) {
         outcome = prepareForWriting();
+    }
+    if (outcome == Outcome::FolderReadOnly || (outcome == Outcome::Unavailable && isWriteFailure(problemCode_))) {
+        outcome = openReadOnly();
+    }
+    return outcome;
+}
+
+// The file read without anything written beside it, for a folder that allows no writing or a
+// disk too full for SQLite's write-ahead index: the saved values still show.
+KeyValueStore::Outcome KeyValueStore::openReadOnly() {
+    const std::string why = problem_;
+    const int code = problemCode_;
+    const bool unreadLog = hasContent(path_ + "-wal");
+    const Outcome outcome = connect(true);
+    if (outcome == Outcome::Ready) {
+        mode_ = Mode::ReadOnly;
+        problem_ = why;
+        problemCode_ = code;
+        if (unreadLog) {
+            problem_ += "; its write-ahead log cannot be read, so the latest changes may be missing";
+        }
     }
     return outcome;
 }
@@ -247,6 +291,7 @@ KeyValueStore::Outcome KeyValueStore::classify(int code, const std::string& reas
 // Write-ahead log with full syncs: a commit is on disk when flush() returns, and a process killed
 // at any point leaves either the old or the new state.
 KeyValueStore::Outcome KeyValueStore::prepareForWriting() {
+    const bool foreignDatabase = !hasTable_ && hasContent(path_);  // only reads have touched it yet
     int code = execute(db_, "PRAGMA journal_mode=WAL");
     if (code == SQLITE_OK) {
         code = execute(db_, "PRAGMA synchronous=FULL");
@@ -256,6 +301,11 @@ KeyValueStore::Outcome KeyValueStore::prepareForWriting() {
             execute(db_, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT)");
     }
     if (code == SQLITE_OK) {
+        if (foreignDatabase) {
+            log("KeyValueStore: %s is an SQLite database without the kv table; added the table, the rest "
+                "of the file is as it was",
+                path_.c_str());
+        }
         hasTable_ = true;
         return Outcome::Ready;
     }
@@ -349,13 +399,27 @@ KeyValueStore::Outcome KeyValueStore::load() {
     return Outcome::Ready;
 }
 
-// Keeps the user's file (and its journal) under a new name: nothing is ever deleted.
+// Keeps the user's file (and its journal) under a new name: nothing is ever deleted, and a file
+// set aside earlier is never replaced (runs on the frame clock all find the same millisecond).
 bool KeyValueStore::moveAside() {
     close();
     movedAside_ = true;
-    std::string aside = path_ + ".corrupt-" + std::to_string(Clock::nowMillis());
-    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-        problem_ += std::string("; it cannot be moved aside: ") + std::strerror(errno);
+    const std::string base = path_ + ".corrupt-" + std::to_string(Clock::nowMillis());
+    std::string aside;
+    bool moved = false;
+    for (int n = 0; n < 1000 && !moved; ++n) {
+        aside = n == 0 ? base : base + "-" + std::to_string(n);
+        if (asideNameTaken(aside)) {
+            continue;
+        }
+        errno = 0;
+        moved = moveWithoutReplacing(path_, aside);
+        if (!moved && errno != EEXIST) {
+            break;
+        }
+    }
+    if (!moved) {
+        problem_ += std::string("; it cannot be moved aside: ") + (errno ? std::strerror(errno) : "no free name");
         return false;
     }
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {

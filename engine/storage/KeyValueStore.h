@@ -16,8 +16,9 @@ namespace engine {
 // every changed key in one transaction.
 //
 // A file that SQLite finds damaged (not a database, malformed pages, not our table) is moved
-// aside ("<file>.corrupt-<millis>") and the store starts empty. A file that is healthy but cannot
-// be written (read-only file or folder) is read and never written. A file that cannot be opened
+// aside ("<file>.corrupt-<millis>", with "-N" added when that name is taken) and the store starts
+// empty. A file that is healthy but cannot be written (read-only file or folder, a full disk) is
+// read and never written. A file that cannot be opened
 // or read at all (permissions, I/O errors, locked) is left exactly where it is and the store runs
 // on memory only, as does a damaged file that cannot be moved aside. Each of these says so in one
 // log line.
@@ -84,6 +85,7 @@ private:
     enum class Outcome { Ready, Damaged, FolderReadOnly, Unavailable };
 
     Outcome openStore();
+    Outcome openReadOnly();
     Outcome connect(bool immutable);
     Outcome classify(int code, const std::string& reason);
     Outcome prepareForWriting();

@@ -1,7 +1,6 @@
 #include "engine/storage/KeyValueStoreTransfer.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -13,6 +12,8 @@
 #include <set>
 #include <sstream>
 #include <vector>
+
+#include "engine/storage/StrictJsonParser.h"
 
 namespace engine {
 
@@ -187,15 +188,21 @@ bool readForm(const std::string& key, const rapidjson::Value& form, Imported& ou
     return ok;
 }
 
+std::string tooLargeMessage() {
+    return "larger than " + std::to_string(KeyValueStoreTransfer::kMaxImportBytes / 1024) +
+           " KiB, far more than any save holds";
+}
+
 // Every member of the top-level object, checked; nothing is set until all of them pass.
 bool readAll(const std::string& json, std::vector<Imported>& out, std::string& error) {
+    if (json.size() > KeyValueStoreTransfer::kMaxImportBytes) {
+        error = tooLargeMessage();
+        return false;
+    }
     rapidjson::Document document;
-    // Iterative: a file nested a million deep must not exhaust the stack.
-    document.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag>(json.data(),
-                                                                                        json.size());
-    if (document.HasParseError()) {
-        error = "not valid JSON at byte " + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError());
+    // Exact numbers, valid UTF-8 only, and no recursion: a file nested a million deep must not
+    // exhaust the stack.
+    if (!StrictJsonParser::parse(json, document, error)) {
         return false;
     }
     if (!document.IsObject()) {
@@ -238,15 +245,28 @@ void setValue(KeyValueStore& store, const Imported& value) {
     }
 }
 
-bool readWholeFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
+// False with `error` when the file cannot be read or is too large to be a save; its size is
+// checked before it is read, so a huge file costs no memory.
+bool readImportText(const std::string& file, std::string& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
+        error = "cannot read " + file + ": " + std::strerror(errno);
         return false;
     }
+    const std::streamoff size = in.tellg();
+    if (size > static_cast<std::streamoff>(KeyValueStoreTransfer::kMaxImportBytes)) {
+        error = file + ": " + tooLargeMessage();
+        return false;
+    }
+    in.seekg(0);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     out = bytes.str();
-    return !in.bad();
+    if (in.bad()) {
+        error = "cannot read " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -311,14 +331,22 @@ KeyValueStoreTransfer::Result KeyValueStoreTransfer::exportToFile(const KeyValue
     return Result::Done;
 }
 
+KeyValueStoreTransfer::Result KeyValueStoreTransfer::readImportFile(const std::string& file, std::string& json,
+                                                                    std::string& error) {
+    return readImportText(file, json, error) ? Result::Done : Result::InvalidFile;
+}
+
+KeyValueStoreTransfer::Result KeyValueStoreTransfer::checkJson(const std::string& json, std::string& error) {
+    std::vector<Imported> values;
+    return readAll(json, values, error) ? Result::Done : Result::InvalidFile;
+}
+
 KeyValueStoreTransfer::Result KeyValueStoreTransfer::checkFile(const std::string& file, std::string& error) {
     std::string json;
-    std::vector<Imported> values;
-    if (!readWholeFile(file, json)) {
-        error = "cannot read " + file + ": " + std::strerror(errno);
+    if (!readImportText(file, json, error)) {
         return Result::InvalidFile;
     }
-    if (!readAll(json, values, error)) {
+    if (checkJson(json, error) != Result::Done) {
         error = file + ": " + error;
         return Result::InvalidFile;
     }
@@ -329,8 +357,7 @@ KeyValueStoreTransfer::Result KeyValueStoreTransfer::importFromFile(KeyValueStor
                                                                     const std::string& file,
                                                                     std::string& error) {
     std::string json;
-    if (!readWholeFile(file, json)) {
-        error = "cannot read " + file + ": " + std::strerror(errno);
+    if (!readImportText(file, json, error)) {
         return Result::InvalidFile;
     }
     Result result = importJson(store, json, error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/storage/KeyValueStore.h"
@@ -25,6 +26,10 @@ public:
         Failed,       // the store cannot be read or saved, or the export cannot be written
     };
 
+    // An import larger than this is refused before it is parsed: a save of every level's stars,
+    // props and settings exports to a few kilobytes.
+    static constexpr size_t kMaxImportBytes = 1024 * 1024;
+
     static std::string exportJson(const KeyValueStore& store);
     // Checks the whole text before anything changes; only a text made entirely of known value
     // forms replaces the store's contents, saved in one transaction. Otherwise `error` names the
@@ -37,6 +42,10 @@ public:
     static Result importFromFile(KeyValueStore& store, const std::string& file, std::string& error);
     // Done when `file` could be imported; the check of importFromFile without a store.
     static Result checkFile(const std::string& file, std::string& error);
+    // The two halves of checkFile, for a caller that must hold the text before the file may change:
+    // reads `file` into `json` (refusing one over kMaxImportBytes unread), and checks a text.
+    static Result readImportFile(const std::string& file, std::string& json, std::string& error);
+    static Result checkJson(const std::string& json, std::string& error);
 };
 
 }  // namespace engine

@@ -200,9 +200,12 @@ TEST(LevelLinterTest, FindsEachProblemWhereItLies) {
 }
 
 TEST(LevelLinterTest, AFileThatIsNoJsonObjectIsOneError) {
-    for (const char* text : {"", "[1, 2]", "{\"bubble\": [", "null"}) {
+    // Nested a million deep, it must not overflow the stack either.
+    const std::string deep = "{\"bubble\": " + std::string(1000000, '[');
+    for (const std::string& text : {std::string(), std::string("[1, 2]"), std::string("{\"bubble\": ["),
+                                    std::string("null"), deep}) {
         const std::vector<LevelFinding> findings = LevelLinter(fixtureTables()).lint("Level_9.json", text);
-        ASSERT_EQ(findings.size(), 1u) << text;
+        ASSERT_EQ(findings.size(), 1u) << text.substr(0, 20);
         EXPECT_EQ(findings[0].line(), "error: Level_9.json: (file): not a JSON object");
     }
 }

@@ -121,3 +121,31 @@ TEST_F(CustomsJsonDataTest, MissingAndMistypedMembersReadAsDefaults) {
 }
 
 }  // namespace
+
+// Levels the game must not start, because their board could never end, and why; a real level can.
+TEST_F(CustomsJsonDataTest, SaysWhyALevelCannotBePlayed) {
+    const struct {
+        int level;
+        const char* json;  // null: no file
+        const char* why;   // "" when the level can start
+    } kCases[] = {
+        {9999, nullptr, "there is no level file EmigratedLeve/Level_9999.json"},
+        {2, "", "there is no level file"},
+        {3, "[1, 2]", "EmigratedLeve/Level_3.json is not a JSON object"},
+        {4, "{\"BallNumber\": 25", "is not a JSON object"},
+        {5, "{\"bubble\": []}", "gives no shots (\"BallNumber\" is missing)"},
+        {6, "{\"BallNumber\": 0}", "gives no shots (\"BallNumber\" is 0)"},
+        {7, "{\"BallNumber\": -3}", "gives no shots (\"BallNumber\" is -3)"},
+        {8, "{\"BallNumber\": \"25\"}", "gives no shots (\"BallNumber\" is 0)"},
+        {1, kFullLevel, ""},
+    };
+    for (const auto& c : kCases) {
+        if (c.json)
+            writeLevel(c.level, c.json);
+        const std::string why = CustomsJsonData::whyUnplayable(c.level);
+        if (*c.why == '\0')
+            EXPECT_EQ(why, "") << c.level;
+        else
+            EXPECT_NE(why.find(c.why), std::string::npos) << c.level << ": " << why;
+    }
+}

@@ -138,9 +138,30 @@ TEST_F(ReplayProgramTest, RefusesALogOfAnotherLevelFileOrAMalformedOne) {
         EXPECT_EQ(refused.out, "") << c.name << ": no result for a refused replay";
         EXPECT_NE(refused.err.find(c.reason), std::string::npos) << c.name << "\n" << refused.err;
     }
+    write("too-long.log", "bubble-input-log 1\nlevel 2\nframe-time 0x1.111112p-6\nevents\nend 4294967295\n");
+    const ProgramRun tooLong = run("--headless --replay " + path("too-long.log"));
+    EXPECT_EQ(tooLong.status, 2);
+    EXPECT_NE(tooLong.err.find("at most 100000000 frames"), std::string::npos) << tooLong.err;
     const ProgramRun missing = run("--headless --replay " + path("none.log"));
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
+}
+
+// A level with no file is refused before anything starts, however it is asked for: it would be an
+// empty board that never ends.
+TEST_F(ReplayProgramTest, ALevelWithNoFileIsRefused) {
+    for (const std::string& arguments :
+         {std::string("--headless --level 9999 --frames 10"), std::string("--headless --level 9999 --bot average"),
+          "--headless --level 9999 --seed 1 --frames 10 --save-dir " + path("save") + " --record " + path("run.log")}) {
+        const ProgramRun refused = run(arguments);
+        EXPECT_EQ(refused.status, 2) << arguments;
+        EXPECT_EQ(refused.out, "") << arguments;
+        EXPECT_NE(refused.err.find("level 9999 cannot be played: there is no level file "
+                                   "EmigratedLeve/Level_9999.json"),
+                  std::string::npos)
+            << arguments << "\n" << refused.err;
+    }
+    EXPECT_EQ(testsupport::readFile(folder_ + "run.log"), "");
 }
 
 #endif

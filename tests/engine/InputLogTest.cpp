@@ -90,6 +90,8 @@ TEST(InputLogTest, RefusesMalformedLogsWithTheLineAndReason) {
         {head + "4 in back\n4 before back\nend 9\n", "the event comes before"},
         {head + "end 9\n1 before back\n", "nothing may follow"},
         {head + "end nine\n", "end FRAMES"},
+        {head + "end 100000001\n", "at most 100000000 frames"},
+        {head + "end 4294967295\n", "at most 100000000 frames"},
     };
     for (const Case& c : cases) {
         InputLog log;
@@ -107,4 +109,28 @@ TEST(InputLogTest, CommentsBlankLinesAndWindowsLineEndsAreRead) {
         << error;
     ASSERT_EQ(log.events.size(), 1u);
     EXPECT_EQ(log.events[0], touch(2, false, InputKind::Began, 1, 16, 8));
+}
+
+// Lines of blanks alone are blank lines, in the header and among the events.
+TEST(InputLogTest, LinesOfOnlyBlanksAreSkipped) {
+    InputLog log;
+    std::string error;
+    ASSERT_TRUE(InputLog::parse("bubble-input-log 1\n \nframe-time 0x1p-6\n\t\nevents\n  \nend 0\n", log, error))
+        << error;
+    EXPECT_EQ(log.frames, 0u);
+    ASSERT_TRUE(InputLog::parse(std::string(kHeader) + " \t \nend 100000000\n", log, error)) << error;
+    EXPECT_EQ(log.frames, 100000000u);
+}
+
+// A header value read from a line with carriage returns before its end writes back to the same
+// log (the fuzz target found "seed 5\r\r\n" reading as "5\r", then as "5").
+TEST(InputLogTest, CarriageReturnsBeforeALineEndAreNotPartOfTheValue) {
+    InputLog log;
+    std::string error;
+    ASSERT_TRUE(InputLog::parse("bubble-input-log 1\r\nseed 5\r\r\r\nframe-time 0x1p-6\r\nevents\nend 0\r\r\n", log, error))
+        << error;
+    EXPECT_EQ(log.header("seed"), "5");
+    InputLog again;
+    ASSERT_TRUE(InputLog::parse(log.toText(), again, error)) << error;
+    EXPECT_EQ(again.headers(), log.headers());
 }

@@ -36,49 +36,27 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 
+#include "ScratchFolder.h"
+
 namespace {
 
 // The readers under test load their files from disk, so each input is written to a file first.
-// The folder is in memory (/dev/shm) where there is one: on a disk file system truncating and
-// rewriting the files cost more than all the parsing.
-std::string scratchRoot() {
-    struct stat info;
-    return ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
-}
-
-std::string& scratchFolder() {
-    static std::string path;
-    return path;
-}
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-    return ::remove(path);
-}
-
-void removeScratchFolder() {
-    ::nftw(scratchFolder().c_str(), removeEntry, 8, FTW_DEPTH | FTW_PHYS);
-}
-
 std::string folder() {
-    if (!scratchFolder().empty()) {
-        return scratchFolder();
+    static bool made = false;
+    const std::string& path = fuzzscratch::folder("fuzz_game_data");
+    if (made) {
+        return path;
     }
-    std::string pattern = scratchRoot() + "/fuzz_game_data-XXXXXX";
-    if (!mkdtemp(&pattern[0])) {
-        abort();
-    }
-    const std::string made = pattern + "/";
-    scratchFolder() = made;
-    atexit(removeScratchFolder);
+    made = true;
     for (const char* sub : {"FolderCSV", "EmigratedLeve", "UI", "voice", "collision"}) {
-        ::mkdir((made + sub).c_str(), 0755);
+        ::mkdir((path + sub).c_str(), 0755);
     }
     engine::setLogSink([](const std::string&) {});
-    engine::FileUtils::getInstance()->setSearchPaths({made});
+    engine::FileUtils::getInstance()->setSearchPaths({path});
     // The sound control reads its switches from the save data: keep that store here too.
-    engine::FileUtils::getInstance()->setWritablePath(made);
-    engine::KeyValueStore::setDefaultPath(made + "UserDefault.sqlite");
-    return made;
+    engine::FileUtils::getInstance()->setWritablePath(path);
+    engine::KeyValueStore::setDefaultPath(path + "UserDefault.sqlite");
+    return path;
 }
 
 // Rewrites the file in place (write, then cut to length) rather than truncating first, which

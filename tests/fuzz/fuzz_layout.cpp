@@ -19,6 +19,13 @@
 #include "engine/ui/TouchGroup.h"
 #include "engine/ui/Widget.h"
 
+#include "JsonMutator.h"
+
+// Changes the file as one layout differs from another, not byte by byte (see JsonMutator.h).
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+    return fuzzjson::mutate(data, size, maxSize, seed);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (engine::setLogSink([](const std::string&) {}), true);
     (void)quiet;

@@ -85,6 +85,37 @@ TEST(DesktopSaveTransferTest, ExportImportExportGivesTheSameFileAndABadFileIsRef
     EXPECT_EQ(testsupport::readFile(folder + "third.json"), first);
 }
 
+// A one-key file must not wipe the rest for good: the replaced save is kept beside it, and
+// importing that backup (the very file the next backup replaces) brings everything back.
+TEST(DesktopSaveTransferTest, AnImportKeepsTheReplacedSaveAndImportingItUndoesTheImport) {
+    const std::string folder = testsupport::makeTempFolder();
+    const std::string save = folder + "save/";
+    ASSERT_EQ(::mkdir(save.c_str(), 0755), 0);
+    {
+        engine::KeyValueStore store(save + "UserDefault.sqlite");
+        store.setIntegerForKey("UNLOCK_LEVEL", 12);
+        store.setStringForKey("USER_GOLD", "MTUw");
+        ASSERT_TRUE(store.flush());
+    }
+    const std::string exportSave = "--save-dir '" + save + "' --export-save ";
+    ASSERT_EQ(runProgram(folder, exportSave + "'" + folder + "before.json'").status, 0);
+    testsupport::writeFile(folder + "one.json", "{\"SOUND_ON\": {\"bool\": false}}");
+
+    const ProgramRun imported = runProgram(folder, "--save-dir '" + save + "' --import-save '" + folder + "one.json'");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const std::string backup = save + "UserDefault.sqlite.before-import.json";
+    EXPECT_NE(imported.out.find("the save it replaced is kept in " + backup), std::string::npos) << imported.out;
+    EXPECT_EQ(testsupport::readFile(backup), testsupport::readFile(folder + "before.json"));
+    EXPECT_FALSE(engine::KeyValueStore(save + "UserDefault.sqlite").hasKey("UNLOCK_LEVEL"));
+
+    const ProgramRun undone = runProgram(folder, "--save-dir '" + save + "' --import-save '" + backup + "'");
+    ASSERT_EQ(undone.status, 0) << undone.err;
+    ASSERT_EQ(runProgram(folder, exportSave + "'" + folder + "after.json'").status, 0);
+    EXPECT_EQ(testsupport::readFile(folder + "after.json"), testsupport::readFile(folder + "before.json"));
+    // One backup: now it holds the save the undo replaced.
+    EXPECT_NE(testsupport::readFile(backup).find("SOUND_ON"), std::string::npos);
+}
+
 }  // namespace
 
 #endif

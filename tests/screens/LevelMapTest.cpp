@@ -32,6 +32,20 @@ protected:
         return mainScene() ? mainScene()->getLevelMap() : nullptr;
     }
 
+    // Start-up with levels 1 to 8 open and `current` the player's level, the map, and a tap on
+    // the card of `level`. The map, or null when it or the card did not show.
+    OperationLayer* tapLevelCard(int level, int current) {
+        startAtMainMenu();
+        UserData::sharedUserData()->SetUnlockLevel(8);
+        UserData::sharedUserData()->currentLevel = current;
+        OperationLayer* map = openLevelMap();
+        IsLockSprite* card = map ? buttonOf(map, level) : nullptr;
+        if (!card)
+            return nullptr;
+        touches()->tap(1, centreOf(card->getButton()));
+        return map;
+    }
+
     IsLockSprite* buttonOf(OperationLayer* map, int level) {
         engine::TableViewCell* cell = map->getTableView()->cellAtIndex(static_cast<unsigned>(level - 1));
         return cell ? firstChildOfType<IsLockSprite>(cell) : nullptr;
@@ -126,14 +140,7 @@ TEST_F(LevelMapTest, ButtonsShowLocksStarsNumbersAndScores) {
 }
 
 TEST_F(LevelMapTest, TappingLevelThreeStartsItThroughTheLoadingScreen) {
-    startAtMainMenu();
-    UserData::sharedUserData()->SetUnlockLevel(8);
-    UserData::sharedUserData()->currentLevel = 1;
-    OperationLayer* map = openLevelMap();
-    ASSERT_NE(map, nullptr);
-    IsLockSprite* three = buttonOf(map, 3);
-    ASSERT_NE(three, nullptr);
-    touches()->tap(1, centreOf(three->getButton()));
+    ASSERT_NE(tapLevelCard(3, 1), nullptr);
     EXPECT_EQ(UserData::sharedUserData()->currentLevel, 3);
     step(1);
     ASSERT_NE(runningScene(), nullptr);
@@ -144,15 +151,24 @@ TEST_F(LevelMapTest, TappingLevelThreeStartsItThroughTheLoadingScreen) {
     EXPECT_NE(childOfRunningScene<PlayerAbilityScene>(GameTags::kGameLayer), nullptr);
 }
 
+// A level file that gives no shots would be a board that never ends: the loading screen leads
+// back to the map instead, and says why.
+TEST_F(LevelMapTest, ALevelThatCannotBePlayedLeadsBackToTheMap) {
+    write("EmigratedLeve/Level_3.json", "{\"BallNumber\": 0}");
+    useSearchPaths({folder_, BUBBLE_SOURCE_DIR "/Resources/", BUBBLE_GENERATED_DIR "/"});
+    ASSERT_NE(tapLevelCard(3, 1), nullptr);
+    step(1);
+    EXPECT_NE(firstChildOfType<BumperQiuActing>(runningScene()), nullptr);
+    stepSeconds(3);
+    EXPECT_EQ(childOfRunningScene<PlayerAbilityScene>(GameTags::kGameLayer), nullptr);
+    ASSERT_NE(mainScene(), nullptr);
+    EXPECT_NE(mainScene()->getLevelMap(), nullptr);
+    EXPECT_TRUE(logged("level 3 cannot be played (EmigratedLeve/Level_3.json gives no shots"));
+}
+
 TEST_F(LevelMapTest, TappingLevelSevenOpensTheGiftBox) {
-    startAtMainMenu();
-    UserData::sharedUserData()->SetUnlockLevel(8);
-    UserData::sharedUserData()->currentLevel = 7;
-    OperationLayer* map = openLevelMap();
+    OperationLayer* map = tapLevelCard(7, 7);
     ASSERT_NE(map, nullptr);
-    IsLockSprite* seven = buttonOf(map, 7);
-    ASSERT_NE(seven, nullptr);
-    touches()->tap(1, centreOf(seven->getButton()));
     step(1);
     auto* gift = childOfRunningScene<BumperQiuGiftAward>(GameTags::kGiftDialog);
     ASSERT_NE(gift, nullptr);

@@ -132,6 +132,7 @@ TEST_F(MainSceneTest, BackKeyRules) {
 
 TEST_F(MainSceneTest, LoadingScreenCountsTwentyTicksThenOpensTheGameOrTheMap) {
     startAtMainMenu();
+    UserData::sharedUserData()->currentLevel = 1;  // a level that has a file
     auto runLoading = [this] {
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(BumperQiuActing::create());

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "storage/TempFolder.h"
@@ -379,3 +382,63 @@ TEST_F(KeyValueStoreTest, BusyFileIsNeitherMovedAsideNorReportedSaved) {
 }
 
 }  // namespace
+
+// Runs on the frame clock find the same millisecond every time: a second damaged file set aside
+// must get a name of its own, not replace the first.
+TEST_F(KeyValueStoreTest, ASetAsideFileIsNeverReplaced) {
+    engine::Clock::setSource([] { return int64_t{0}; });
+    for (const char* bytes : {"first damaged file", "second damaged file", "third damaged file"}) {
+        testsupport::writeFile(path_, std::string(5000, '\x5a') + bytes);
+        open();
+    }
+    engine::Clock::setSource(nullptr);
+    std::vector<std::string> aside = movedAside();
+    std::sort(aside.begin(), aside.end());
+    ASSERT_EQ(aside, (std::vector<std::string>{"store.sqlite.corrupt-0", "store.sqlite.corrupt-0-1",
+                                               "store.sqlite.corrupt-0-2"}));
+    EXPECT_NE(testsupport::readFile(folder_ + aside[0]).find("first"), std::string::npos);
+    EXPECT_NE(testsupport::readFile(folder_ + aside[1]).find("second"), std::string::npos);
+    EXPECT_NE(testsupport::readFile(folder_ + aside[2]).find("third"), std::string::npos);
+}
+
+// Someone else's database without our table: the table is added beside the rest, and a line says so.
+TEST_F(KeyValueStoreTest, ADatabaseWithoutTheTableIsUsedAndSaysSo) {
+    writeSqlite(path_, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('kept')");
+    auto store = open();
+    ASSERT_EQ(logLines_.size(), 1u);
+    EXPECT_NE(logLines_[0].find("without the kv table"), std::string::npos) << logLines_[0];
+    store->setIntegerForKey("UNLOCK_LEVEL", 2);
+    ASSERT_TRUE(store->flush());
+    store.reset();
+    EXPECT_EQ(open()->getIntegerForKey("UNLOCK_LEVEL"), 2);
+    EXPECT_EQ(logLines_.size(), 1u);  // said once, when the table was added
+    EXPECT_TRUE(movedAside().empty());
+}
+
+// With no room left on the disk SQLite cannot set up its write-ahead index beside a healthy file;
+// the saved values are still shown (and can be exported), read-only. A file size limit of zero
+// stands in for the full disk: every write that would grow a file fails.
+TEST_F(KeyValueStoreTest, AFullDiskLeavesTheSaveReadable) {
+    {
+        auto store = open();
+        store->setIntegerForKey("UNLOCK_LEVEL", 7);
+        ASSERT_TRUE(store->flush());
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit none = {0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        engine::setLogSink([](const std::string&) {});
+        KeyValueStore store(path_);
+        const bool readable = store.mode() == KeyValueStore::Mode::ReadOnly &&
+                              store.getIntegerForKey("UNLOCK_LEVEL") == 7 && !store.movedAside();
+        ::_exit(readable ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save was not read read-only";
+    EXPECT_EQ(open()->getIntegerForKey("UNLOCK_LEVEL"), 7);
+}

@@ -215,6 +215,12 @@ const BadFile kBadFiles[] = {
     {"BadValueLast", R"({"UNLOCK_LEVEL": {"int": 1}, "USER_GOLD": {"string": "MQ=="}, "Z": {"int": []}})",
      "\"Z\": \"int\" wants a whole number"},
     {"FormIsAnArray", R"({"UNLOCK_LEVEL": [{"int": 4}]})", "found an array"},
+    // The next export must be valid UTF-8 JSON again, so bytes that are not UTF-8 never get in.
+    {"KeyNotUtf8", "{\"LEVEL\xFF\": {\"int\": 1}}", "Invalid encoding in string"},
+    {"ValueNotUtf8", "{\"USER_GOLD\": {\"string\": \"\xE2\x82\"}}", "Invalid encoding in string"},
+    {"OverlongUtf8", "{\"USER_GOLD\": {\"string\": \"\xC0\xAF\"}}", "Invalid encoding in string"},
+    {"DoubleTooLarge", R"({"ratio": {"double": 1e400}})", "Number too big"},
+    {"DoubleJustTooLarge", R"({"ratio": {"double": 1.8e308}})", "a number too large for a double"},
 };
 
 class KeyValueStoreImportRefusalTest : public KeyValueStoreTransferTest,
@@ -249,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Files, KeyValueStoreImportRefusalTest, ::testing::Value
                          [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 
 TEST_F(KeyValueStoreTransferTest, DeeplyNestedFileIsRefusedNotACrash) {
-    const int depth = 1000000;
+    const int depth = 500000;  // as deep as fits under the size limit, far past the stack
     const std::string nested = std::string(depth, '[') + std::string(depth, ']');
     auto store = open("store.sqlite");
     std::string error;
@@ -258,6 +264,71 @@ TEST_F(KeyValueStoreTransferTest, DeeplyNestedFileIsRefusedNotACrash) {
     EXPECT_EQ(KeyValueStoreTransfer::importJson(*store, "{\"A\": {\"int\": " + nested + "}}", error),
               Result::InvalidFile);
     EXPECT_NE(error.find("found an array"), std::string::npos) << error;
+}
+
+// Each number text and the value it must read as: exact, whatever RapidJSON's own fast paths do
+// (its full-precision mode read 0e40 as -2.4e229).
+TEST_F(KeyValueStoreTransferTest, EveryValidNumberReadsAsItsCorrectValue) {
+    const struct {
+        const char* text;
+        double value;
+    } kNumbers[] = {
+        {"0e40", 0.0},
+        {"0E+308", 0.0},
+        {"-0e40", -0.0},
+        {"0.000e-40", 0.0},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"0.1", 0.1},
+        {"1e23", 1e23},
+        {"0.5e308", 5e307},
+        {"2.2250738585072011e-308", 2.2250738585072011e-308},
+        {"4.9e-324", std::numeric_limits<double>::denorm_min()},
+        {"1.7976931348623157e308", DBL_MAX},
+        {"9007199254740993", 9007199254740992.0},
+        {"123456789012345678901234567890", 1.2345678901234568e29},
+        {"-2147483649", -2147483649.0},
+        {"18446744073709551616", 18446744073709551616.0},
+        {"0.30000000000000004441", 0.30000000000000004},
+    };
+    auto store = open("store.sqlite");
+    for (const auto& number : kNumbers) {
+        std::string error;
+        ASSERT_EQ(KeyValueStoreTransfer::importJson(
+                      *store, std::string("{\"D\": {\"double\": ") + number.text + "}}", error),
+                  Result::Done)
+            << number.text << ": " << error;
+        EXPECT_EQ(bitsOf(store->getDoubleForKey("D")), bitsOf(number.value))
+            << number.text << " read as " << store->getDoubleForKey("D");
+        if (std::fabs(number.value) > FLT_MAX) {
+            continue;  // the float form refuses it, as it should
+        }
+        ASSERT_EQ(KeyValueStoreTransfer::importJson(
+                      *store, std::string("{\"F\": {\"float\": ") + number.text + "}}", error),
+                  Result::Done)
+            << number.text << ": " << error;
+        EXPECT_EQ(bitsOf(store->getFloatForKey("F")), bitsOf(static_cast<float>(number.value))) << number.text;
+    }
+    std::string error;
+    ASSERT_EQ(KeyValueStoreTransfer::importJson(*store, R"({"I": {"int": -2147483648}})", error), Result::Done);
+    EXPECT_EQ(store->getIntegerForKey("I"), INT_MIN);
+}
+
+// A file far larger than any save is refused before it is parsed (a 50 MB file of "[" took
+// over a gigabyte to refuse).
+TEST_F(KeyValueStoreTransferTest, FileLargerThanAnySaveIsRefusedUnread) {
+    const std::string file = folder_ + "huge.json";
+    testsupport::writeFile(file, std::string(KeyValueStoreTransfer::kMaxImportBytes + 1, '['));
+    std::string error;
+    EXPECT_EQ(KeyValueStoreTransfer::checkFile(file, error), Result::InvalidFile);
+    EXPECT_NE(error.find("larger than 1024 KiB"), std::string::npos) << error;
+    auto store = open("store.sqlite");
+    EXPECT_EQ(KeyValueStoreTransfer::importFromFile(*store, file, error), Result::InvalidFile);
+    EXPECT_NE(error.find("larger than 1024 KiB"), std::string::npos) << error;
+    EXPECT_EQ(KeyValueStoreTransfer::importJson(*store, std::string(KeyValueStoreTransfer::kMaxImportBytes + 1, ' '),
+                                                error),
+              Result::InvalidFile);
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
 }
 
 // A save that another process holds locked cannot take the import: it fails as a whole.
