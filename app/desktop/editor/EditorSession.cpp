@@ -66,7 +66,11 @@ void EditorSession::setCurrent(EditorSession* session) {
 }
 
 EditorSession::EditorSession(int level, std::string sourceDir, std::string levelDir, std::string workDir)
-    : level_(level), sourceDir_(std::move(sourceDir)), levelDir_(std::move(levelDir)), workDir_(std::move(workDir)) {
+    : level_(level),
+      sourceDir_(std::move(sourceDir)),
+      levelDir_(std::move(levelDir)),
+      workDir_(std::move(workDir)),
+      linter_(LevelLintTables::shipped()) {
     palette_ = EditorPalette::fromTables();
     std::vector<std::string> colours;
     std::vector<std::vector<std::string>> goalKeys(3);
@@ -180,7 +184,7 @@ void EditorSession::lint() {
         findings_.push_back(finding);
         return;
     }
-    findings_ = LevelLinter(LevelLintTables::shipped()).lint(fileName(levelFilePath()), json);
+    findings_ = linter_.lint(fileName(levelFilePath()), json);
 }
 
 bool EditorSession::measure(int seeds, std::string& message) {

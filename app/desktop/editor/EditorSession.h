@@ -85,5 +85,6 @@ private:
     int brush_ = 0;
     int field_ = 0;
     std::vector<LevelFinding> findings_;
+    LevelLinter linter_;  // over the tables as loaded when the session opened
     BotMeasure measure_;
 };

@@ -111,7 +111,9 @@ unsigned RunWatcher::run(engine::SdlBackend& backend, unsigned frames, const std
         for (int i = 0; i < due && (frames == 0 || played < frames) && !director->isEndRequested(); ++i) {
             if (beforeFrame)
                 beforeFrame();
-            showCounter(backend, counterText(played + 1, speed));
+            // Only the tick's last frame is seen: its counter is the one worth a new label.
+            if (i + 1 == due)
+                showCounter(backend, counterText(played + 1, speed));
             director->mainLoop(kFrameTime);
             ++played;
         }
